@@ -1,0 +1,18 @@
+// XML property lists (dict, array, string, integer, real, true, false, date, data).
+// A missing or damaged file gives an empty dictionary and one log line.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Value.h"
+
+namespace engine {
+
+// By bare asset name through the current engine's file locator.
+ValueMap loadPlistAsset(const std::string& name);
+// From a full path.
+ValueMap loadPlistFile(const std::string& path);
+// From text; `what` names the source in the log line.
+ValueMap parsePlist(const std::string& text, const std::string& what);
+
+}  // namespace engine
