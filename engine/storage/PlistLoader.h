@@ -1,5 +1,7 @@
-// XML property lists (dict, array, string, integer, real, true, false, date, data).
-// A missing or damaged file gives an empty dictionary and one log line.
+// XML property lists (dict, array, string, integer, real, true, false; date and
+// data kept as text). The root must be <plist><dict>; a missing file, a parse
+// error or any element out of place gives an empty dictionary and exactly one
+// log line naming the file.
 #pragma once
 
 #include <string>

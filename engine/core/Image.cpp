@@ -1,0 +1,65 @@
+// Decode and PNG encode through Debian's compiled stb (libstb): no
+// STB_IMAGE_IMPLEMENTATION here. Encoding goes to memory first, then one atomic write.
+#include "engine/core/Image.h"
+
+#include <climits>
+#include <cstring>
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include "engine/storage/FileLocator.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<Image> fromStb(unsigned char* pixels, int w, int h) {
+    if (!pixels) return std::nullopt;
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    return img;
+}
+
+void appendBytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+bool writePng(const std::string& path, int w, int h, int channels, const std::uint8_t* pixels) {
+    std::string bytes;
+    if (!stbi_write_png_to_func(appendBytes, &bytes, w, h, channels, pixels, w * channels)) return false;
+    return FileLocator::writeFileAtomically(path, bytes);
+}
+
+}  // namespace
+
+std::optional<Image> Image::load(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);  // before w and h are read
+    return fromStb(pixels, w, h);
+}
+
+std::optional<Image> Image::loadFromMemory(const std::string& bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+    int w = 0, h = 0, n = 0;
+    auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    return fromStb(pixels, w, h);
+}
+
+bool Image::savePngWithoutAlpha(const std::string& path) const {
+    if (!isValid()) return false;
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (std::size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) std::memcpy(&rgb[j], &rgba[i], 3);
+    return writePng(path, width, height, 3, rgb.data());
+}
+
+bool Image::savePng(const std::string& path) const {
+    if (!isValid()) return false;
+    return writePng(path, width, height, 4, rgba.data());
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// A decoded picture: width x height pixels of 8-bit RGBA, rows top first.
+// Loading forces four channels; saving writes a temporary file and renames it,
+// so a reader never sees half a PNG.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+
+    // PNG, JPEG and whatever else stb_image reads; nullopt when missing or undecodable.
+    static std::optional<Image> load(const std::string& path);
+    static std::optional<Image> loadFromMemory(const std::string& bytes);
+
+    // False when the image is empty, its pixels do not match its size, or the write fails.
+    bool savePngWithoutAlpha(const std::string& path) const;
+    bool savePng(const std::string& path) const;
+
+    bool isValid() const {
+        return width > 0 && height > 0 && rgba.size() == static_cast<std::size_t>(width) * height * 4;
+    }
+};
+
+}  // namespace engine

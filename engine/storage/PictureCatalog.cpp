@@ -1,0 +1,128 @@
+// placeholders.tsv: name<TAB>width<TAB>height; '#' comments and blank lines skipped;
+// a malformed line gets one log line when the table is read, and is skipped. A
+// missing table is no error (a complete art pack needs none).
+#include "engine/storage/PictureCatalog.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/storage/FileLocator.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "pictures";
+
+std::optional<float> parseSide(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    std::size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return std::nullopt;
+    double v = 0;
+    auto res = std::from_chars(s.data() + b, s.data() + s.size(), v);
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v) || v <= 0) return std::nullopt;
+    return static_cast<float>(v);
+}
+
+}  // namespace
+
+PictureCatalog::PictureCatalog(const FileLocator& files) : files_(files) {}
+
+void PictureCatalog::clearCache() {
+    std::lock_guard lock(mutex_);
+    sizes_.clear();
+    placeholders_.clear();
+    placeholdersLoaded_ = false;
+}
+
+void PictureCatalog::refreshLocked() {
+    if (cachedFor_ == files_.assetsDir()) return;
+    cachedFor_ = files_.assetsDir();
+    sizes_.clear();
+    placeholders_.clear();
+    placeholdersLoaded_ = false;
+}
+
+void PictureCatalog::loadPlaceholdersLocked() {
+    if (placeholdersLoaded_) return;
+    placeholdersLoaded_ = true;
+    std::optional<std::string> text = files_.readAsset(kPlaceholderFile);
+    if (!text) return;
+    std::istringstream in(*text);
+    std::string line;
+    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos || line.front() == '#') continue;
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+            fields.push_back(line.substr(start, tab - start));
+        }
+        fields.push_back(line.substr(start));
+        std::optional<float> w, h;
+        if (fields.size() == 3 && !fields[0].empty()) {
+            w = parseSide(fields[1]);
+            h = parseSide(fields[2]);
+        }
+        if (!w || !h) {
+            logTagged(kTag, "%s line %d is not name<TAB>width<TAB>height; skipped", kPlaceholderFile, lineNo);
+            continue;
+        }
+        placeholders_[fields[0]] = Size(*w, *h);
+    }
+}
+
+std::optional<Size> PictureCatalog::placeholderSize(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    refreshLocked();
+    loadPlaceholdersLocked();
+    auto it = placeholders_.find(name);
+    if (it == placeholders_.end()) return std::nullopt;
+    return it->second;
+}
+
+Size PictureCatalog::sizeOf(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    refreshLocked();
+    if (auto it = sizes_.find(name); it != sizes_.end()) return it->second;
+
+    std::string trouble = "missing";
+    std::string path = files_.fullPathForFilename(name);
+    if (!path.empty()) {
+        int w = 0, h = 0, n = 0;
+        if (stbi_info(path.c_str(), &w, &h, &n) && w > 0 && h > 0) {
+            Size s(static_cast<float>(w), static_cast<float>(h));
+            sizes_[name] = s;
+            return s;
+        }
+        trouble = std::string("unreadable (") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+    }
+    loadPlaceholdersLocked();
+    Size s(kDefaultSide, kDefaultSide);
+    if (auto it = placeholders_.find(name); it != placeholders_.end()) {
+        s = it->second;
+        // A listed picture that is simply absent is the normal case: no line.
+        if (!path.empty()) logTagged(kTag, "picture %s is %s; using its placeholder size", name.c_str(), trouble.c_str());
+    } else {
+        logTagged(kTag, "picture %s is %s and has no placeholder size; using %g x %g", name.c_str(), trouble.c_str(),
+                  static_cast<double>(kDefaultSide), static_cast<double>(kDefaultSide));
+    }
+    sizes_[name] = s;
+    return s;
+}
+
+bool PictureCatalog::hasFile(const std::string& name) const { return files_.isAssetPresent(name); }
+
+std::optional<Image> PictureCatalog::loadImage(const std::string& name) const {
+    std::string path = files_.fullPathForFilename(name);
+    if (path.empty()) return std::nullopt;
+    return Image::load(path);
+}
+
+}  // namespace engine

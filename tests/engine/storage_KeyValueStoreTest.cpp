@@ -1,0 +1,301 @@
+// The key-value store: typed values with defaults, a flush after every write,
+// atomic replacement, recovery from a damaged file, and writes from many threads.
+#include <sys/stat.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/KeyValueStore.h"
+#include "storage_TestSupport.h"
+
+using engine::KeyValueStore;
+using storage_test::readText;
+using storage_test::RecordingEngine;
+using storage_test::TempDir;
+using storage_test::writeText;
+namespace fs = std::filesystem;
+
+TEST(KeyValueStore, MissingKeysGiveTheDefaults) {
+    TempDir dir;
+    KeyValueStore store(dir / "store.json");
+    EXPECT_FALSE(store.getBoolForKey("nothing"));
+    EXPECT_EQ(store.getIntegerForKey("nothing"), 0);
+    EXPECT_EQ(store.getFloatForKey("nothing"), 0.0f);
+    EXPECT_EQ(store.getStringForKey("nothing"), "");
+    EXPECT_TRUE(store.getBoolForKey("nothing", true));
+    EXPECT_EQ(store.getIntegerForKey("nothing", 7), 7);
+    EXPECT_EQ(store.getFloatForKey("nothing", 2.5f), 2.5f);
+    EXPECT_EQ(store.getStringForKey("nothing", "x"), "x");
+    EXPECT_FALSE(store.hasKey("nothing"));
+}
+
+TEST(KeyValueStore, EveryTypeSurvivesReopeningTheFile) {
+    TempDir dir;
+    const std::string path = dir / "store.json";
+    {
+        KeyValueStore store(path);
+        store.setBoolForKey("sound off", true);
+        store.setBoolForKey("falseKept", false);
+        store.setIntegerForKey("1000", INT_MIN);  // an integer-looking key is an ordinary key
+        store.setIntegerForKey("max", INT_MAX);
+        store.setFloatForKey("tenth", 0.1f);
+        store.setFloatForKey("tiny", -1.17549435e-38f);
+        store.setStringForKey("name & \"quotes\"", "line one\nline two\t\xC3\xA9");
+        store.setStringForKey("empty", "");
+    }
+    KeyValueStore reopened(path);
+    EXPECT_TRUE(reopened.getBoolForKey("sound off"));
+    EXPECT_TRUE(reopened.hasKey("falseKept"));
+    EXPECT_FALSE(reopened.getBoolForKey("falseKept", true));
+    EXPECT_EQ(reopened.getIntegerForKey("1000"), INT_MIN);
+    EXPECT_EQ(reopened.getIntegerForKey("max"), INT_MAX);
+    EXPECT_EQ(reopened.getFloatForKey("tenth"), 0.1f);  // exactly the same float
+    EXPECT_EQ(reopened.getFloatForKey("tiny"), -1.17549435e-38f);
+    EXPECT_EQ(reopened.getStringForKey("name & \"quotes\""), "line one\nline two\t\xC3\xA9");
+    EXPECT_TRUE(reopened.hasKey("empty"));
+    EXPECT_EQ(reopened.getStringForKey("empty", "default"), "");
+}
+
+TEST(KeyValueStore, EachSetterIsOnDiskBeforeItReturns) {
+    TempDir dir;
+    const std::string path = dir / "store.json";
+    KeyValueStore store(path);
+    store.setIntegerForKey("level", 3);
+    EXPECT_EQ(KeyValueStore(path).getIntegerForKey("level"), 3);
+    store.setBoolForKey("done", true);
+    EXPECT_TRUE(KeyValueStore(path).getBoolForKey("done"));
+    store.setFloatForKey("volume", 0.75f);
+    EXPECT_EQ(KeyValueStore(path).getFloatForKey("volume"), 0.75f);
+    store.setStringForKey("who", "Dr. Bear");
+    EXPECT_EQ(KeyValueStore(path).getStringForKey("who"), "Dr. Bear");
+    store.setIntegerForKey("level", 4);  // overwriting flushes too
+    EXPECT_EQ(KeyValueStore(path).getIntegerForKey("level"), 4);
+}
+
+TEST(KeyValueStore, FileIsReadableTypedJson) {
+    TempDir dir;
+    const std::string path = dir / "store.json";
+    KeyValueStore store(path);
+    store.setFloatForKey("tenth", 0.1f);
+    store.setIntegerForKey("n", 5);
+    auto doc = nlohmann::json::parse(readText(path));
+    EXPECT_EQ(doc["tenth"]["type"], "float");
+    EXPECT_EQ(readText(path).find("0.10000000149"), std::string::npos) << readText(path);
+    EXPECT_EQ(doc["n"], (nlohmann::json{{"type", "int"}, {"value", 5}}));
+}
+
+TEST(KeyValueStore, NonFiniteFloatsSurviveReopening) {
+    TempDir dir;
+    const std::string path = dir / "store.json";
+    {
+        KeyValueStore store(path);
+        store.setFloatForKey("nan", std::numeric_limits<float>::quiet_NaN());
+        store.setFloatForKey("inf", std::numeric_limits<float>::infinity());
+        store.setFloatForKey("-inf", -std::numeric_limits<float>::infinity());
+    }
+    RecordingEngine rec;  // a reload that logged would mean the file was judged damaged
+    KeyValueStore reopened(path);
+    EXPECT_TRUE(std::isnan(reopened.getFloatForKey("nan")));
+    EXPECT_EQ(reopened.getFloatForKey("inf"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(reopened.getFloatForKey("-inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(rec.count("log"), 0u);
+}
+
+TEST(KeyValueStore, ReadingAnotherTypeConverts) {
+    TempDir dir;
+    KeyValueStore store(dir / "store.json");
+    store.setBoolForKey("b", true);
+    store.setIntegerForKey("i", -3);
+    store.setFloatForKey("f", 2.75f);
+    store.setStringForKey("s7", "7");
+    store.setStringForKey("word", "seven");
+    store.setFloatForKey("huge", 1e20f);
+
+    EXPECT_EQ(store.getIntegerForKey("b"), 1);
+    EXPECT_EQ(store.getStringForKey("b"), "true");
+    EXPECT_TRUE(store.getBoolForKey("i"));
+    EXPECT_EQ(store.getFloatForKey("i"), -3.0f);
+    EXPECT_EQ(store.getStringForKey("i"), "-3");
+    EXPECT_EQ(store.getIntegerForKey("f"), 2);  // toward zero
+    EXPECT_EQ(store.getStringForKey("f"), "2.75");
+    EXPECT_EQ(store.getIntegerForKey("s7"), 7);
+    EXPECT_EQ(store.getFloatForKey("s7"), 7.0f);
+    EXPECT_EQ(store.getIntegerForKey("word", 9), 9);  // text that is no number: the default
+    EXPECT_TRUE(store.getBoolForKey("word", true));
+    EXPECT_EQ(store.getIntegerForKey("huge", -1), -1);  // out of int's range: the default
+}
+
+TEST(KeyValueStore, SetAndFlushAreTracedInOrder) {
+    RecordingEngine rec;
+    KeyValueStore store(rec.dir / "kv.json");
+    store.setBoolForKey("b", true);
+    store.setIntegerForKey("i", 42);
+    store.setFloatForKey("f", 0.1f);
+    store.setStringForKey("s", "hi");
+    store.flush();
+
+    std::vector<engine::TraceFields> seen;
+    for (const auto& e : rec.events("")) {
+        if (e["event"] == "store.set" || e["event"] == "store.flush") seen.push_back(e);
+    }
+    ASSERT_EQ(seen.size(), 9u);
+    const char* types[] = {"bool", "int", "float", "string"};
+    const nlohmann::ordered_json values[] = {true, 42, 0.1, "hi"};
+    for (int i = 0; i < 4; ++i) {
+        const auto& set = seen[static_cast<std::size_t>(2 * i)];
+        EXPECT_EQ(set["event"], "store.set");
+        EXPECT_EQ(set["type"], types[i]);
+        EXPECT_EQ(set["value"], values[i]);
+        EXPECT_EQ(seen[static_cast<std::size_t>(2 * i + 1)]["event"], "store.flush");
+    }
+    EXPECT_EQ(seen[0]["key"], "b");
+    EXPECT_EQ(seen[8]["event"], "store.flush");
+    EXPECT_EQ(rec.count("file.write"), 0u);  // the store's own file is not a game file write
+}
+
+TEST(KeyValueStore, FlushLeavesNoTemporaryFileAndReplacesTheOldOne) {
+    TempDir dir;
+    const std::string path = dir / "store.json";
+    KeyValueStore store(path);
+    store.setIntegerForKey("a", 1);
+    const std::string before = readText(path);
+    struct stat oldStat {};
+    ASSERT_EQ(::stat(path.c_str(), &oldStat), 0);
+    std::ifstream heldOpen(path, std::ios::binary);  // a reader that opened the old file
+
+    store.setIntegerForKey("b", 2);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    struct stat newStat {};
+    ASSERT_EQ(::stat(path.c_str(), &newStat), 0);
+    EXPECT_NE(oldStat.st_ino, newStat.st_ino) << "the file was rewritten in place, not renamed over";
+    std::ostringstream old;
+    old << heldOpen.rdbuf();
+    EXPECT_EQ(old.str(), before) << "the old file must stay whole until replaced";
+    EXPECT_EQ(KeyValueStore(path).getIntegerForKey("b"), 2);
+}
+
+TEST(KeyValueStore, StaleTemporaryFileFromACrashIsIgnored) {
+    TempDir dir;
+    const std::string path = dir / "store.json";
+    KeyValueStore(path).setStringForKey("saved", "yes");
+    writeText(path + ".tmp", "{\"saved\": {\"type\": \"str");  // a flush cut short
+
+    RecordingEngine rec;
+    KeyValueStore store(path);
+    EXPECT_EQ(store.getStringForKey("saved"), "yes");
+    EXPECT_EQ(rec.count("log"), 0u);
+    EXPECT_FALSE(fs::exists(path + ".damaged"));
+    store.setIntegerForKey("next", 1);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(KeyValueStore(path).getStringForKey("saved"), "yes");
+}
+
+TEST(KeyValueStore, MissingFileIsAnEmptyStoreWithoutALogLine) {
+    RecordingEngine rec;
+    KeyValueStore store(rec.dir / "never-written.json");
+    EXPECT_FALSE(store.hasKey("x"));
+    EXPECT_EQ(rec.count("log"), 0u);
+}
+
+struct DamagedCase {
+    const char* name;
+    const char* content;
+};
+
+class DamagedStoreFile : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedStoreFile, IsSetAsideWithOneLogLineAndTheStoreStartsEmpty) {
+    RecordingEngine rec;
+    const std::string path = rec.dir / "store.json";
+    writeText(path, GetParam().content);
+
+    KeyValueStore store(path);
+    EXPECT_EQ(rec.count("log"), 1u);
+    auto logs = rec.logTexts();
+    if (!logs.empty()) {
+        EXPECT_NE(logs[0].find(path), std::string::npos) << logs[0];
+    }
+    EXPECT_FALSE(store.hasKey("a"));
+    EXPECT_FALSE(fs::exists(path));
+    ASSERT_TRUE(fs::exists(path + ".damaged"));
+    EXPECT_EQ(readText(path + ".damaged"), GetParam().content);
+
+    store.setIntegerForKey("a", 5);  // and then it simply works
+    EXPECT_EQ(KeyValueStore(path).getIntegerForKey("a"), 5);
+    EXPECT_EQ(rec.count("log"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedStoreFile,
+    ::testing::Values(
+        DamagedCase{"Garbage", "\x01\x02 this is not json at all \xff"},
+        DamagedCase{"Truncated", "{\n  \"a\": {\"type\": \"int\", \"value\": 3},\n  \"b\": {\"type\": \"str"},
+        DamagedCase{"Empty", ""},
+        DamagedCase{"NotAnObject", "[1, 2, 3]"},
+        DamagedCase{"IntHoldingText", "{\"a\": {\"type\": \"int\", \"value\": \"three\"}}"},
+        DamagedCase{"BoolHoldingNumber", "{\"a\": {\"type\": \"bool\", \"value\": 1}}"},
+        DamagedCase{"StringHoldingNumber", "{\"a\": {\"type\": \"string\", \"value\": 1}}"},
+        DamagedCase{"FloatHoldingWord", "{\"a\": {\"type\": \"float\", \"value\": \"much\"}}"},
+        DamagedCase{"IntOutOfRange", "{\"a\": {\"type\": \"int\", \"value\": 4294967296}}"},
+        DamagedCase{"IntHoldingFraction", "{\"a\": {\"type\": \"int\", \"value\": 1.5}}"},
+        DamagedCase{"UnknownType", "{\"a\": {\"type\": \"date\", \"value\": \"2020\"}}"},
+        DamagedCase{"BareValue", "{\"a\": 3}"},
+        DamagedCase{"MissingValue", "{\"a\": {\"type\": \"int\"}}"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(KeyValueStore, UnwritableFileLogsOnceAndKeepsValuesInMemory) {
+    RecordingEngine rec;
+    KeyValueStore store(rec.dir / "no-such-folder/store.json");
+    store.setIntegerForKey("a", 1);
+    store.setIntegerForKey("b", 2);
+    EXPECT_EQ(rec.count("log"), 1u);
+    EXPECT_EQ(rec.count("store.flush"), 0u);
+    EXPECT_EQ(store.getIntegerForKey("b"), 2);
+}
+
+TEST(KeyValueStore, ConcurrentWritesFromManyThreadsLoseNothing) {
+    RecordingEngine rec;
+    const std::string path = rec.dir / "store.json";
+    KeyValueStore store(path);
+    constexpr int kThreads = 8;
+    constexpr int kWrites = 40;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&store, t] {
+            for (int i = 0; i < kWrites; ++i) {
+                const std::string key = "t" + std::to_string(t) + "." + std::to_string(i);
+                switch (i % 4) {
+                    case 0: store.setIntegerForKey(key, t * 1000 + i); break;
+                    case 1: store.setStringForKey(key, key); break;
+                    case 2: store.setFloatForKey(key, static_cast<float>(i) / 4); break;
+                    default: store.setBoolForKey(key, true); break;
+                }
+                (void)store.getIntegerForKey("t0.0");  // readers interleave with writers
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+
+    KeyValueStore reopened(path);
+    for (int t = 0; t < kThreads; ++t) {
+        for (int i = 0; i < kWrites; ++i) {
+            const std::string key = "t" + std::to_string(t) + "." + std::to_string(i);
+            ASSERT_TRUE(reopened.hasKey(key)) << key;
+            switch (i % 4) {
+                case 0: EXPECT_EQ(reopened.getIntegerForKey(key), t * 1000 + i); break;
+                case 1: EXPECT_EQ(reopened.getStringForKey(key), key); break;
+                case 2: EXPECT_EQ(reopened.getFloatForKey(key), static_cast<float>(i) / 4); break;
+                default: EXPECT_TRUE(reopened.getBoolForKey(key)); break;
+            }
+        }
+    }
+    EXPECT_EQ(rec.count("store.set"), static_cast<std::size_t>(kThreads * kWrites));
+    EXPECT_EQ(rec.count("store.flush"), static_cast<std::size_t>(kThreads * kWrites));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(rec.count("log"), 0u);
+}

@@ -1,0 +1,113 @@
+// Picture sizes: the file's own size first, then placeholders.tsv, then
+// 100 x 100 with one log line for each name, the first time it is asked.
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include "engine/core/Image.h"
+#include "engine/storage/FileLocator.h"
+#include "engine/storage/PictureCatalog.h"
+#include "storage_TestSupport.h"
+
+using engine::FileLocator;
+using engine::Image;
+using engine::PictureCatalog;
+using engine::Size;
+using storage_test::RecordingEngine;
+using storage_test::writeText;
+
+namespace {
+
+Image blank(int w, int h) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(static_cast<std::size_t>(w) * h * 4, 128);
+    return img;
+}
+
+class PictureCatalogTest : public ::testing::Test {
+protected:
+    RecordingEngine rec;
+    FileLocator files{rec.assets(), rec.dir / "data"};
+    PictureCatalog catalog{files};
+};
+
+}  // namespace
+
+TEST_F(PictureCatalogTest, RealPngGivesItsOwnSize) {
+    ASSERT_TRUE(blank(7, 3).savePng(rec.assets("Tool & Tray 01.png")));
+    EXPECT_EQ(catalog.sizeOf("Tool & Tray 01.png"), Size(7, 3));
+    EXPECT_TRUE(catalog.hasFile("Tool & Tray 01.png"));
+    auto img = catalog.loadImage("Tool & Tray 01.png");
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 7);
+    EXPECT_EQ(rec.count("log"), 0u);
+}
+
+TEST_F(PictureCatalogTest, RealJpegGivesItsOwnSize) {
+    Image img = blank(9, 4);
+    ASSERT_TRUE(stbi_write_jpg(rec.assets("photo.jpg").c_str(), 9, 4, 4, img.rgba.data(), 90));
+    EXPECT_EQ(catalog.sizeOf("photo.jpg"), Size(9, 4));
+}
+
+TEST_F(PictureCatalogTest, MissingPictureTakesItsPlaceholderSize) {
+    writeText(rec.assets("placeholders.tsv"),
+              "# name\twidth\theight\n"
+              "\n"
+              "Baby Bed.png\t640\t480\n"
+              "half.png\t10.5\t20\r\n"
+              "   \n"
+              "Listed But Present.png\t1\t1\n");
+    ASSERT_TRUE(blank(2, 2).savePng(rec.assets("Listed But Present.png")));
+    EXPECT_EQ(catalog.sizeOf("Baby Bed.png"), Size(640, 480));
+    EXPECT_EQ(catalog.sizeOf("half.png"), Size(10.5f, 20));  // a CRLF line still reads
+    EXPECT_EQ(catalog.sizeOf("Listed But Present.png"), Size(2, 2));  // the file wins
+    EXPECT_FALSE(catalog.hasFile("Baby Bed.png"));
+    EXPECT_EQ(catalog.placeholderSize("Baby Bed.png"), Size(640, 480));
+    EXPECT_EQ(rec.count("log"), 0u);
+}
+
+TEST_F(PictureCatalogTest, MalformedPlaceholderLinesAreLoggedOnceAndSkipped) {
+    writeText(rec.assets("placeholders.tsv"),
+              "good.png\t5\t6\n"
+              "no tabs 5 6\n"
+              "negative.png\t-5\t6\n"
+              "word.png\twide\t6\n"
+              "extra.png\t5\t6\t7\n"
+              "\t5\t6\n"
+              "after.png\t8\t9\n");
+    EXPECT_EQ(catalog.sizeOf("good.png"), Size(5, 6));
+    EXPECT_EQ(catalog.sizeOf("after.png"), Size(8, 9));
+    EXPECT_EQ(catalog.sizeOf("good.png"), Size(5, 6));
+    EXPECT_EQ(rec.count("log"), 5u);
+    auto logs = rec.logTexts();
+    ASSERT_FALSE(logs.empty());
+    EXPECT_NE(logs[0].find("line 2"), std::string::npos) << logs[0];
+}
+
+TEST_F(PictureCatalogTest, UnknownPictureIsDefaultSizeWithOneLogLinePerName) {
+    EXPECT_EQ(catalog.sizeOf("Nowhere.png"), Size(100, 100));
+    EXPECT_EQ(catalog.sizeOf("Nowhere.png"), Size(100, 100));
+    EXPECT_EQ(catalog.sizeOf("Also Nowhere.png"), Size(100, 100));
+    EXPECT_EQ(catalog.sizeOf("Nowhere.png"), Size(100, 100));
+    auto logs = rec.logTexts();
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_NE(logs[0].find("Nowhere.png"), std::string::npos);
+    EXPECT_NE(logs[1].find("Also Nowhere.png"), std::string::npos);
+}
+
+TEST_F(PictureCatalogTest, UndecodablePictureFallsBackWithOneLogLine) {
+    writeText(rec.assets("broken.png"), "not a png");
+    writeText(rec.assets("placeholders.tsv"), "broken.png\t30\t40\n");
+    EXPECT_EQ(catalog.sizeOf("broken.png"), Size(30, 40));
+    EXPECT_EQ(catalog.sizeOf("broken.png"), Size(30, 40));
+    EXPECT_EQ(rec.count("log"), 1u);
+}
+
+TEST_F(PictureCatalogTest, ANewAssetsFolderIsReadAfresh) {
+    writeText(rec.assets("placeholders.tsv"), "a.png\t1\t2\n");
+    writeText(rec.dir / "pack/placeholders.tsv", "a.png\t3\t4\n");
+    EXPECT_EQ(catalog.sizeOf("a.png"), Size(1, 2));
+    files.setAssetsDir(rec.dir / "pack");
+    EXPECT_EQ(catalog.sizeOf("a.png"), Size(3, 4));
+}
