@@ -107,8 +107,8 @@ Size PictureCatalog::sizeOf(const std::string& name) {
     Size s(kDefaultSide, kDefaultSide);
     if (auto it = placeholders_.find(name); it != placeholders_.end()) {
         s = it->second;
-        // A listed picture that is simply absent is the normal case: no line.
-        if (!path.empty()) logTagged(kTag, "picture %s is %s; using its placeholder size", name.c_str(), trouble.c_str());
+        logTagged(kTag, "picture %s is %s; using its placeholder size %g x %g", name.c_str(), trouble.c_str(),
+                  static_cast<double>(s.width), static_cast<double>(s.height));
     } else {
         logTagged(kTag, "picture %s is %s and has no placeholder size; using %g x %g", name.c_str(), trouble.c_str(),
                   static_cast<double>(kDefaultSide), static_cast<double>(kDefaultSide));

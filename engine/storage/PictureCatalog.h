@@ -1,6 +1,7 @@
 // Picture sizes by bare name: from the file's header when the picture exists,
-// else from the assets' "placeholders.tsv", else 100 x 100 with one log line for
-// that name. Each answer is cached; a change of assets folder starts afresh.
+// else from the assets' "placeholders.tsv", else 100 x 100. A missing (or
+// undecodable) picture gets one log line, the first time its name is asked.
+// Each answer is cached; a change of assets folder starts afresh.
 #pragma once
 
 #include <map>

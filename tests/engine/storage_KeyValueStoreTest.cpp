@@ -206,6 +206,9 @@ struct DamagedCase {
     const char* name;
     const char* content;
 };
+// Names the case in test listings instead of its bytes.
+inline void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
 
 class DamagedStoreFile : public ::testing::TestWithParam<DamagedCase> {};
 

@@ -1,5 +1,5 @@
 // Picture sizes: the file's own size first, then placeholders.tsv, then
-// 100 x 100 with one log line for each name, the first time it is asked.
+// 100 x 100; a missing picture gets one log line, the first time it is asked.
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
@@ -64,7 +64,11 @@ TEST_F(PictureCatalogTest, MissingPictureTakesItsPlaceholderSize) {
     EXPECT_EQ(catalog.sizeOf("Listed But Present.png"), Size(2, 2));  // the file wins
     EXPECT_FALSE(catalog.hasFile("Baby Bed.png"));
     EXPECT_EQ(catalog.placeholderSize("Baby Bed.png"), Size(640, 480));
-    EXPECT_EQ(rec.count("log"), 0u);
+    EXPECT_EQ(catalog.sizeOf("Baby Bed.png"), Size(640, 480));
+    auto logs = rec.logTexts();  // one line for each missing picture, asked once or often
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_NE(logs[0].find("Baby Bed.png"), std::string::npos) << logs[0];
+    EXPECT_NE(logs[1].find("half.png"), std::string::npos) << logs[1];
 }
 
 TEST_F(PictureCatalogTest, MalformedPlaceholderLinesAreLoggedOnceAndSkipped) {
@@ -79,10 +83,10 @@ TEST_F(PictureCatalogTest, MalformedPlaceholderLinesAreLoggedOnceAndSkipped) {
     EXPECT_EQ(catalog.sizeOf("good.png"), Size(5, 6));
     EXPECT_EQ(catalog.sizeOf("after.png"), Size(8, 9));
     EXPECT_EQ(catalog.sizeOf("good.png"), Size(5, 6));
-    EXPECT_EQ(rec.count("log"), 5u);
-    auto logs = rec.logTexts();
-    ASSERT_FALSE(logs.empty());
+    auto logs = rec.logTexts();  // five malformed lines, then the two missing pictures
+    ASSERT_EQ(logs.size(), 7u);
     EXPECT_NE(logs[0].find("line 2"), std::string::npos) << logs[0];
+    EXPECT_NE(logs[4].find("line 6"), std::string::npos) << logs[4];
 }
 
 TEST_F(PictureCatalogTest, UnknownPictureIsDefaultSizeWithOneLogLinePerName) {

@@ -114,6 +114,9 @@ struct DamagedPlist {
     const char* name;
     const char* text;
 };
+// Names the case in test listings instead of its bytes.
+inline void PrintTo(const DamagedPlist& c, std::ostream* os) { *os << c.name; }
+
 
 class DamagedPlistFile : public ::testing::TestWithParam<DamagedPlist> {};
 

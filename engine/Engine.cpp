@@ -1,0 +1,77 @@
+#include "engine/Engine.h"
+
+#include <cassert>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scenes/Application.h"
+#include "engine/scenes/SceneManager.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/storage/FileLocator.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
+    previous_ = g_current;
+    g_current = this;
+    files_ = std::make_unique<FileLocator>(options_.assetsDir, options_.writableDir);
+    store_ = std::make_unique<KeyValueStore>(files_->getWritablePath() + "store.json");
+    scheduler_ = std::make_unique<Scheduler>();
+    actionManager_ = std::make_unique<ActionManager>();
+    // The action manager steps before every other update.
+    scheduler_->scheduleUpdate(actionManager_.get(), Scheduler::kPrioritySystem, false,
+                               [this](float dt) { actionManager_->update(dt); });
+    eventDispatcher_ = std::make_unique<EventDispatcher>();
+    textures_ = std::make_unique<TextureCache>(*files_);
+    audio_ = std::make_unique<RecordingAudioPlayer>();
+    sceneManager_ = std::make_unique<SceneManager>();
+}
+
+Engine::~Engine() {
+    Engine* saved = g_current;
+    g_current = this;
+    sceneManager_->end();
+    pool_.drain();
+    application_.reset();
+    actionManager_->removeAllActions();
+    pool_.drain();
+    sceneManager_.reset();
+    eventDispatcher_->removeAllEventListeners();
+    while (pool_.size()) pool_.drain();
+    textures_.reset();
+    audio_.reset();
+    g_current = saved == this ? previous_ : saved;
+}
+
+Engine& Engine::current() {
+    assert(g_current && "no engine");
+    return *g_current;
+}
+
+bool Engine::hasCurrent() { return g_current != nullptr; }
+
+void Engine::setAudio(std::unique_ptr<AudioPlayer> audio) {
+    if (audio) audio_ = std::move(audio);
+}
+
+void Engine::setApplication(Application* app) { application_.reset(app); }
+
+void Engine::step() {
+    ++frame_;
+    trace_.setClock(frame_, seconds());
+    if (!sceneManager_->isPaused()) scheduler_->update(static_cast<float>(kFrameSeconds));
+    sceneManager_->applyPendingScene();
+    if (renderer_ && sceneManager_->getRunningScene()) renderer_->drawFrame(sceneManager_->getRunningScene());
+    pool_.drain();
+}
+
+}  // namespace engine

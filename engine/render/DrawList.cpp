@@ -1,0 +1,25 @@
+#include "engine/render/DrawList.h"
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+void DrawList::addTriangles(Texture* texture, BlendFunc blend, const DrawVertex* vertices, std::size_t count) {
+    if (count == 0) return;
+    if (commands_.empty() || commands_.back().texture.get() != texture || !(commands_.back().blend == blend)) {
+        DrawCommand cmd;
+        cmd.texture = texture;
+        cmd.blend = blend;
+        cmd.firstVertex = static_cast<std::uint32_t>(vertices_.size());
+        commands_.push_back(std::move(cmd));
+    }
+    vertices_.insert(vertices_.end(), vertices, vertices + count);
+    commands_.back().vertexCount += static_cast<std::uint32_t>(count);
+}
+
+void DrawList::addQuad(Texture* texture, BlendFunc blend, const DrawVertex c[4]) {
+    const DrawVertex tri[6] = {c[0], c[1], c[2], c[0], c[2], c[3]};
+    addTriangles(texture, blend, tri, 6);
+}
+
+}  // namespace engine

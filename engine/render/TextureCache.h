@@ -1,0 +1,45 @@
+// Textures by bare file name. Every name gives a texture: a missing picture is a
+// placeholder of its listed size (one log line per name). Emptying the cache
+// leaves textures in use with their sprites.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Image.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Texture.h"
+#include "engine/storage/PictureCatalog.h"
+
+namespace engine {
+
+class FileLocator;
+
+class TextureCache {
+public:
+    using PlaceholderPainter = std::function<Image(const std::string& name, int width, int height)>;
+
+    explicit TextureCache(const FileLocator& files);
+    ~TextureCache();
+
+    // Never null.
+    Texture* addImage(const std::string& name);
+    Texture* getTextureForKey(const std::string& name) const;
+    void removeAllTextures();
+    void removeTextureForKey(const std::string& name);
+
+    PictureCatalog& pictures() { return pictures_; }
+    void setPlaceholderPainter(PlaceholderPainter painter) { painter_ = std::move(painter); }
+    // The default placeholder: a rounded box tinted from the name.
+    static Image paintPlaceholder(const std::string& name, int width, int height);
+
+private:
+    const FileLocator& files_;
+    PictureCatalog pictures_;
+    PlaceholderPainter painter_;
+    std::map<std::string, RefPtr<Texture>> textures_;
+};
+
+}  // namespace engine
