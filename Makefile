@@ -1,0 +1,37 @@
+# Thin wrapper over CMake: play, test, bench.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: setup build build-asan play test test-main test-asan bench clean
+
+setup:
+	@bash scripts/setup
+
+build: setup
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+
+build-asan: setup
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSURGERY_SANITIZE=ON -DSURGERY_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j$(JOBS)
+
+play: build
+	@bash scripts/play $(BUILD)
+
+test: test-main test-asan
+
+test-main: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) --timeout 600
+
+# Any sanitizer report aborts the test that made it, which fails the run.
+test-asan: build-asan
+	@ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) --timeout 900
+
+bench: build
+	@$(BUILD)/bench/surgery-bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)
