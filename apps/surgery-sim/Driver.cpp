@@ -113,14 +113,14 @@ int Driver::launch() {
     eo.writableDir = dataDir_;
     eo.seed = options_.seed;
     eo.echoLog = options_.echoLog;
-    engine_ = std::make_unique<engine::Engine>(eo);
-    engine_->trace().addSink([this](const engine::TraceFields& event) {
+    eo.traceSink = [this](const engine::TraceFields& event) {
         if (trace_.is_open()) {
             trace_ << jsonLine(event) << '\n';
             trace_.flush();
         }
         expects_.record(event);
-    });
+    };
+    engine_ = std::make_unique<engine::Engine>(eo);
 
     // The host loads the game; its entry point makes the application object.
     host::loadGameLibrary();
