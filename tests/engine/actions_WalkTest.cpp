@@ -5,6 +5,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,12 @@ using Lines = std::vector<std::string>;
 
 constexpr float kFrame = 1.0f / 60;
 
-// A node that notes its own destruction.
+// A node that notes its own destruction (in a flag that outlives the test's frame).
 class TrackedNode : public Node {
 public:
-    static TrackedNode* create(bool* gone) {
+    static TrackedNode* create(std::shared_ptr<bool> gone) {
         auto* n = new TrackedNode();
-        n->gone_ = gone;
+        n->gone_ = std::move(gone);
         n->init();
         n->autorelease();
         return n;
@@ -36,7 +37,7 @@ public:
     ~TrackedNode() override { *gone_ = true; }
 
 private:
-    bool* gone_ = nullptr;
+    std::shared_ptr<bool> gone_;
 };
 
 struct World {
@@ -148,18 +149,18 @@ class WalkChange : public ActionTest, public ::testing::WithParamInterface<WalkC
 
 TEST_P(WalkChange, NodesLiveToTheFrameEndAndNothingIsSteppedTwice) {
     const WalkCase& c = GetParam();
-    bool aGone = false, bGone = false;
-    TrackedNode* a = adopt(TrackedNode::create(&aGone));
-    TrackedNode* b = adopt(TrackedNode::create(&bGone));
+    auto aGone = std::make_shared<bool>(false), bGone = std::make_shared<bool>(false);
+    TrackedNode* a = adopt(TrackedNode::create(aGone));
+    TrackedNode* b = adopt(TrackedNode::create(bGone));
     // Both nodes enter the walk, a first.
     a->runAction(DelayTime::create(10));
     b->runAction(DelayTime::create(10));
-    World w{journal_, root(), a, b, aGone, bGone};
+    World w{journal_, root(), a, b, *aGone, *bGone};
     c.arrange(w);
     stepFrames(2);
     EXPECT_EQ(journal_.lines(), c.expected);
-    EXPECT_EQ(aGone, c.aGoneAfter);
-    EXPECT_EQ(bGone, c.bGoneAfter);
+    EXPECT_EQ(*aGone, c.aGoneAfter);
+    EXPECT_EQ(*bGone, c.bGoneAfter);
     std::map<std::pair<std::uint64_t, std::string>, int> updates;
     for (const auto& e : journal_.entries()) {
         if (e.what == "update") {
@@ -206,20 +207,20 @@ TEST_F(ActionTest, PausedNodeHoldsActionsRunLater) {
 
 // Nodes that only actions keep alive go when the engine does (no leak, no late call).
 TEST(ActionManagerLifetime, EngineEndsWithActionsRunning) {
-    bool gone = false;
+    auto gone = std::make_shared<bool>(false);
     {
         Engine engine(actions_test::testEngineOptions());
         RefPtr<Node> root = Node::create();
         root->onEnter();
-        TrackedNode* n = TrackedNode::create(&gone);
+        TrackedNode* n = TrackedNode::create(gone);
         root->addChild(n);
         n->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.1f, {1, 0}), DelayTime::create(0.1f))));
         root->removeAllChildrenWithCleanup(false);  // only its action holds it now
         engine.step();
-        EXPECT_FALSE(gone);
+        EXPECT_FALSE(*gone);
         root.reset();
     }
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(*gone);
 }
 
 }  // namespace
