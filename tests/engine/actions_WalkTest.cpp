@@ -40,6 +40,26 @@ private:
     std::shared_ptr<bool> gone_;
 };
 
+// Runs another action on its target as it starts (as a picture swap does).
+class StartsAnother : public TimedAction {
+public:
+    static StartsAnother* create(Journal& journal) {
+        auto* a = new StartsAnother(journal);
+        a->initWithDuration(0);
+        a->autorelease();
+        return a;
+    }
+    StartsAnother* clone() const override { return create(journal_); }
+    void startWithTarget(Node* target) override {
+        TimedAction::startWithTarget(target);
+        target->runAction(Recorder::create(journal_, "spawned", kFrame));
+    }
+
+private:
+    explicit StartsAnother(Journal& journal) : journal_(journal) {}
+    Journal& journal_;
+};
+
 struct World {
     Journal& journal;
     Node* root;
@@ -91,6 +111,13 @@ const WalkCase kWalkCases[] = {
                                        3));
      },
      {"f1 call runs"}, false, false},
+    {"callback stops all from inside an eased sequence",
+     [](World& w) {
+         w.a->runAction(EaseIn::create(Sequence::create(w.call("call", [&w] { w.a->stopAllActions(); }),
+                                                        Recorder::create(w.journal, "after", 0)),
+                                       2));
+     },
+     {"f1 call runs"}, false, false},
     {"callback starts another action on its node",
      [](World& w) {
          w.a->runAction(CallFuncN::create([&w](Node* n) {
@@ -99,6 +126,12 @@ const WalkCase kWalkCases[] = {
          }));
      },
      {"f1 call runs", "f1 new start", "f2 new update 1.00", "f2 new stop"}, false, false},
+    {"an action starts another as it is run",
+     [](World& w) { w.a->runAction(StartsAnother::create(w.journal)); },
+     {"f0 spawned start", "f1 spawned update 1.00", "f1 spawned stop"}, false, false},
+    {"an action starts another as a sequence reaches it",
+     [](World& w) { w.a->runAction(Sequence::create(DelayTime::create(kFrame), StartsAnother::create(w.journal))); },
+     {"f1 spawned start", "f2 spawned update 1.00", "f2 spawned stop"}, false, false},
     {"callback stops all and starts anew",
      [](World& w) {
          w.a->runAction(Sequence::create(w.call("call",
