@@ -90,8 +90,11 @@ std::string FileLocator::fullPathForFilename(const std::string& name) const {
     if (!isSafeName(name)) return {};
     std::string path = assetsDir_.empty() ? name : withSlash(assetsDir_) + name;
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return {};
-    return path;
+    if (fs::is_regular_file(path, ec)) return path;
+    // Generated assets (font, voice-overs) live beside the committed ones.
+    std::string generated = (assetsDir_.empty() ? std::string("generated/") : withSlash(assetsDir_) + "generated/") + name;
+    if (fs::is_regular_file(generated, ec)) return generated;
+    return {};
 }
 
 std::optional<std::string> FileLocator::readAsset(const std::string& name) const {

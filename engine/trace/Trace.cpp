@@ -6,6 +6,7 @@
 namespace engine {
 
 void Trace::emit(std::string_view event, TraceFields fields) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (sinks_.empty()) return;
     TraceFields line = TraceFields::object();
     line["frame"] = frame_;
@@ -21,11 +22,13 @@ void Trace::emit(std::string_view event, TraceFields fields) {
 }
 
 int Trace::addSink(Sink sink) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     sinks_.push_back({nextId_, std::move(sink)});
     return nextId_++;
 }
 
 void Trace::removeSink(int id) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     sinks_.erase(std::remove_if(sinks_.begin(), sinks_.end(), [id](const Entry& e) { return e.id == id; }),
                  sinks_.end());
 }

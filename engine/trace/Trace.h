@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,7 @@ public:
 
 private:
     struct Entry { int id; Sink sink; };
+    std::recursive_mutex mutex_;  // the host may report from its own thread
     std::vector<Entry> sinks_;
     int nextId_ = 1;
     std::uint64_t frame_ = 0;
