@@ -84,6 +84,7 @@ void Sequence::update(double t) {
             double into = time - starts_[i];
             if (i > 0 && into < kActionTimeTolerance) into = 0;
             if (d > 0) a->update(into / d);
+            if (i == last) lastEnded_ = false;  // a bounce curve came back from the end
             return;
         }
         if (i == last) {

@@ -98,6 +98,21 @@ TEST_F(ActionTest, EasedMoveFollowsItsCurve) {
     }
 }
 
+// A bounce touches the end before it is over; an eased sequence comes back from it and still
+// lands on its end.
+TEST_F(ActionTest, BouncedSequenceLandsOnItsEnd) {
+    Node* node = makeNode();
+    RefPtr<EaseBounceOut> ease =
+        EaseBounceOut::create(Sequence::create(MoveBy::create(0.5f, {0, 10}), MoveBy::create(0.5f, {100, 0})));
+    ease->startWithTarget(node);
+    ease->update(1 / 2.75);  // the first touch-down: the curve is at 1
+    EXPECT_EQ(node->getPosition(), Vec2(100, 10));
+    ease->update(0.5);
+    EXPECT_LT(node->getPositionX(), 100) << "the bounce brings the last move back";
+    ease->update(1.0);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 10));
+}
+
 // Back-in and back-out are each other's reverse: the reversed action retraces the path.
 TEST_F(ActionTest, ReversedBackEaseRetracesThePath) {
     Node* forward = makeNode();
