@@ -9,18 +9,18 @@ namespace engine {
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
 
-const Animation* AnimationState::lookUp(int track, const std::string& name) const {
+const SkeletalClip* AnimationState::lookUp(int track, const std::string& name) const {
     if (track < 0) {
         logTagged("skeleton", "Bad track index: %d", track);
         return nullptr;
     }
-    const Animation* a = data_->findAnimation(name);
+    const SkeletalClip* a = data_->findAnimation(name);
     if (!a) logTagged("skeleton", "Animation not found: %s", name.c_str());
     return a;
 }
 
 TrackEntry* AnimationState::setAnimation(int track, const std::string& name, bool loop) {
-    const Animation* a = lookUp(track, name);
+    const SkeletalClip* a = lookUp(track, name);
     if (!a) return nullptr;
     Track& t = tracks_[track];
     t.queue.clear();
@@ -31,7 +31,7 @@ TrackEntry* AnimationState::setAnimation(int track, const std::string& name, boo
 }
 
 TrackEntry* AnimationState::addAnimation(int track, const std::string& name, bool loop, float delay) {
-    const Animation* a = lookUp(track, name);
+    const SkeletalClip* a = lookUp(track, name);
     if (!a) return nullptr;
     Track& t = tracks_[track];
     auto entry = std::make_unique<TrackEntry>();
@@ -51,7 +51,7 @@ TrackEntry* AnimationState::addAnimation(int track, const std::string& name, boo
     } else {
         double d = last->animation ? last->animation->duration : 0;
         double end = d;
-        if (last->loop && d > 0) end = d * (1 + std::floor(last->time / d + Animation::kTimeTolerance));
+        if (last->loop && d > 0) end = d * (1 + std::floor(last->time / d + SkeletalClip::kTimeTolerance));
         entry->delay = std::max(0.0, end + delay);
     }
     t.queue.push_back(std::move(entry));
@@ -73,7 +73,7 @@ void AnimationState::update(float dt) {
     for (auto& [index, t] : tracks_) {
         if (!t.current) continue;
         t.current->time += step;
-        while (!t.queue.empty() && t.current->time + Animation::kTimeTolerance >= t.queue.front()->delay) {
+        while (!t.queue.empty() && t.current->time + SkeletalClip::kTimeTolerance >= t.queue.front()->delay) {
             double carry = std::max(0.0, t.current->time - t.queue.front()->delay);
             t.current = std::move(t.queue.front());
             t.queue.pop_front();

@@ -22,7 +22,7 @@ namespace engine {
 class Skeleton;
 
 struct TrackEntry {
-    const Animation* animation = nullptr;  // null: an empty entry that only waits
+    const SkeletalClip* animation = nullptr;  // null: an empty entry that only waits
     bool loop = false;
     double time = 0;   // seconds played
     double delay = 0;  // while queued: when it starts, in the previous entry's time
@@ -53,7 +53,7 @@ private:
         std::unique_ptr<TrackEntry> current;
         std::deque<std::unique_ptr<TrackEntry>> queue;
     };
-    const Animation* lookUp(int track, const std::string& name) const;
+    const SkeletalClip* lookUp(int track, const std::string& name) const;
 
     std::shared_ptr<const SkeletonData> data_;
     std::map<int, Track> tracks_;

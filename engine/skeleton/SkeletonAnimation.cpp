@@ -94,7 +94,7 @@ void SkeletonAnimation::clearTrack(int track) {
 
 TrackEntry* SkeletonAnimation::getCurrent(int track) { return state_ ? state_->getCurrent(track) : nullptr; }
 
-const Animation* SkeletonAnimation::findAnimation(const std::string& name) const {
+const SkeletalClip* SkeletonAnimation::findAnimation(const std::string& name) const {
     return data_ ? data_->findAnimation(name) : nullptr;
 }
 

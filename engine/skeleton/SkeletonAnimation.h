@@ -44,7 +44,7 @@ public:
     void clearTracks();
     void clearTrack(int track);
     TrackEntry* getCurrent(int track = 0);
-    const Animation* findAnimation(const std::string& name) const;
+    const SkeletalClip* findAnimation(const std::string& name) const;
     void setTimeScale(float scale);
 
     const std::shared_ptr<SkeletonData>& getSkeletonData() const { return data_; }

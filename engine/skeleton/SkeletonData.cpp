@@ -55,7 +55,7 @@ const Skin* SkeletonData::findSkin(const std::string& name) const {
     return nullptr;
 }
 
-const Animation* SkeletonData::findAnimation(const std::string& name) const {
+const SkeletalClip* SkeletonData::findAnimation(const std::string& name) const {
     for (const auto& a : animations)
         if (a.name == name) return &a;
     return nullptr;

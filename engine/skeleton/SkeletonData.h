@@ -14,7 +14,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"  // DrawList.h holds textures by reference
-#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/SkeletalClip.h"
 #include "engine/skeleton/Atlas.h"
 
 namespace engine {
@@ -65,14 +65,14 @@ public:
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;
     std::vector<Skin> skins;
-    std::vector<Animation> animations;
+    std::vector<SkeletalClip> animations;
     std::shared_ptr<const Atlas> atlas;
 
     int findBone(const std::string& name) const;  // -1 when missing
     int findSlot(const std::string& name) const;
     const Skin* findSkin(const std::string& name) const;
     const Skin* defaultSkin() const { return findSkin("default"); }
-    const Animation* findAnimation(const std::string& name) const;
+    const SkeletalClip* findAnimation(const std::string& name) const;
 };
 
 // Reads both files; null on failure, after logging "Error reading atlas file." when the atlas cannot be read,

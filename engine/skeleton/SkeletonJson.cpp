@@ -218,7 +218,7 @@ private:
     void readAnimation(const std::string& name, const Json& anim, SkeletonData& data) {
         std::string where = "animation \"" + name + "\"";
         if (!anim.is_object()) fail("Expected an object for " + where);
-        Animation a;
+        SkeletalClip a;
         a.name = name;
         const Json& bones = objectOrArray(anim, "bones", false, where);
         for (auto b = bones.begin(); b != bones.end(); ++b) {
@@ -268,7 +268,7 @@ private:
         data.animations.push_back(std::move(a));
     }
 
-    void readKeys(const Json& keys, Timeline& tl, const std::string& where, Animation& a) {
+    void readKeys(const Json& keys, Timeline& tl, const std::string& where, SkeletalClip& a) {
         if (!keys.is_array()) fail("Expected an array in " + where);
         double last = 0;
         for (const Json& k : keys) {

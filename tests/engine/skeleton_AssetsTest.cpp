@@ -95,7 +95,7 @@ TEST_F(SkeletonAssets, AnimationsMoveAndLoopSeamlessly) {
         ASSERT_TRUE(data);
         for (const char* a : n.animations) {
             SCOPED_TRACE(std::string(n.json) + " " + a);
-            const engine::Animation* anim = data->findAnimation(a);
+            const engine::SkeletalClip* anim = data->findAnimation(a);
             ASSERT_TRUE(anim);
             EXPECT_GE(anim->duration, 0.5);
             engine::RefPtr<SkeletonAnimation> node = SkeletonAnimation::createWithData(data);

@@ -124,7 +124,7 @@ TEST(SkeletonJson, ScaleMultipliesLengthsOnly) {
     EXPECT_FLOAT_EQ(box->width, 12);
     EXPECT_FLOAT_EQ(box->height, 14);
     EXPECT_FLOAT_EQ(box->rotation, 20);
-    const engine::Animation* a = data->findAnimation("a");
+    const engine::SkeletalClip* a = data->findAnimation("a");
     ASSERT_TRUE(a);
     for (const engine::Timeline& tl : a->timelines) {
         const engine::TimelineKey& k = tl.keys.at(0);

@@ -45,7 +45,7 @@ protected:
     // The pose of one animation alone over the setup pose.
     engine::Bone& pose(const char* animation, double time, bool loop = false) {
         skeleton->setToSetupPose();
-        const engine::Animation* a = data->findAnimation(animation);
+        const engine::SkeletalClip* a = data->findAnimation(animation);
         EXPECT_TRUE(a) << animation;
         if (a) a->apply(*skeleton, time, loop);
         return *skeleton->findBone("b");

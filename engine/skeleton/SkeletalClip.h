@@ -48,7 +48,7 @@ struct AttachmentTimeline {
     std::vector<AttachmentKey> keys;
 };
 
-class Animation {
+class SkeletalClip {
 public:
     // Keys closer than this to a time count as reached (frame sums of 1/60 s drift).
     static constexpr double kTimeTolerance = 1e-7;

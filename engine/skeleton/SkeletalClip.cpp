@@ -1,4 +1,4 @@
-#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/SkeletalClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@ float bezierAxis(float s, float p1, float p2) {
 // The last key at or before time (within the tolerance); -1 before the first.
 template <class Key>
 int keyAt(const std::vector<Key>& keys, double time) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), time + Animation::kTimeTolerance,
+    auto it = std::upper_bound(keys.begin(), keys.end(), time + SkeletalClip::kTimeTolerance,
                                [](double t, const Key& k) { return t < k.time; });
     return static_cast<int>(it - keys.begin()) - 1;
 }
@@ -50,7 +50,7 @@ float Curve::apply(float fraction) const {
     return bezierAxis((lo + hi) / 2, cy1, cy2);
 }
 
-double Animation::localTime(double time, bool loop) const {
+double SkeletalClip::localTime(double time, bool loop) const {
     if (time < 0) time = 0;
     if (duration <= 0) return 0;
     if (!loop) return std::min(time, duration);
@@ -60,7 +60,7 @@ double Animation::localTime(double time, bool loop) const {
     return t;
 }
 
-void Animation::apply(Skeleton& skeleton, double time, bool loop) const {
+void SkeletalClip::apply(Skeleton& skeleton, double time, bool loop) const {
     double t = localTime(time, loop);
     auto& bones = skeleton.bones();
     auto& slots = skeleton.slots();
