@@ -53,7 +53,11 @@ void ActionManager::removeSlot(Entry& e, std::size_t index) {
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& e : entries_) removeAllActionsFromTarget(e->target.get());
+    // Each removal may sweep entries away: walk a copy.
+    std::vector<RefPtr<Node>> targets;
+    targets.reserve(entries_.size());
+    for (auto& e : entries_) targets.push_back(e->target);
+    for (auto& t : targets) removeAllActionsFromTarget(t.get());
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -147,8 +151,7 @@ void ActionManager::update(float dt) {
 void ActionManager::sweep() {
     if (!needsSweep_) return;
     needsSweep_ = false;
-    // Entries may be released here, which may destroy nodes, which may remove actions:
-    // collect first, then drop.
+    // Emptied entries are dropped once the list is compacted.
     std::vector<std::unique_ptr<Entry>> dropped;
     for (auto it = entries_.begin(); it != entries_.end();) {
         Entry& e = **it;
@@ -156,6 +159,10 @@ void ActionManager::sweep() {
                       e.slots.end());
         if (e.slots.empty()) {
             index_.erase(e.target.get());
+            // Letting go of the target waits for the frame's end: the caller may
+            // be the target's own callback.
+            e.target->retain();
+            e.target->autorelease();
             dropped.push_back(std::move(*it));
             it = entries_.erase(it);
         } else {

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/nodes/Scene.h"
 #include "engine/scenes/SceneManager.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 
@@ -15,7 +16,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     if (!listener || !node || listener->registered_) return;
     listener->node_ = node;
     listener->fixedPriority_ = 0;
-    listener->paused_ = !node->isRunning();
+    // A paused node's new listener is paused too, like the ones it had.
+    listener->paused_ = !node->isRunning() || node->engine().scheduler().isTargetPaused(node);
     listener->registered_ = true;
     listener->order_ = nextOrder_++;
     (dispatching_ ? pendingAdds_ : listeners_).emplace_back(listener);
@@ -40,13 +42,14 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
-    std::vector<EventListener*> mine;
+    // Held while removing: the dispatcher's reference may be the last one.
+    std::vector<RefPtr<EventListener>> mine;
     for (auto& l : listeners_)
-        if (l->node_ == node) mine.push_back(l.get());
+        if (l->node_ == node) mine.push_back(l);
     for (auto& l : pendingAdds_)
-        if (l->node_ == node) mine.push_back(l.get());
-    for (EventListener* l : mine) {
-        removeEventListener(l);
+        if (l->node_ == node) mine.push_back(l);
+    for (auto& l : mine) {
+        removeEventListener(l.get());
         l->node_ = nullptr;
     }
 }

@@ -26,6 +26,8 @@ Node* Node::create() { return createAndInit<Node>(); }
 bool Node::init() { return true; }
 
 Node::~Node() {
+    // Forget the pause as well: a later node may get the same address.
+    engine_->scheduler().resumeTarget(this);
     engine_->scheduler().unscheduleAllForTarget(this);
     engine_->actionManager().removeAllActionsFromTarget(this);
     engine_->eventDispatcher().removeEventListenersForTarget(this);
@@ -249,7 +251,8 @@ void Node::cleanup() {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
-    engine_->actionManager().addAction(action, this, !running_);
+    // A paused node holds a new action too, even when it had none before.
+    engine_->actionManager().addAction(action, this, !running_ || engine_->scheduler().isTargetPaused(this));
     return action;
 }
 
