@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/actions/Action.h"
 #include "engine/nodes/Node.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 
@@ -27,7 +29,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         auto owned = std::make_unique<Entry>();
         e = owned.get();
         e->target = target;
-        e->paused = paused;
+        // A node paused while it had no actions stays paused for its new ones.
+        e->paused = paused || target->engine().scheduler().isTargetPaused(target);
         entries_.push_back(std::move(owned));
         index_[target] = e;
     }
@@ -53,7 +56,7 @@ void ActionManager::removeSlot(Entry& e, std::size_t index) {
 }
 
 void ActionManager::removeAllActions() {
-    // Each removal may sweep entries away: walk a copy.
+    // Removing outside the walk sweeps entries away at once: walk a copy.
     std::vector<RefPtr<Node>> targets;
     targets.reserve(entries_.size());
     for (auto& e : entries_) targets.push_back(e->target);

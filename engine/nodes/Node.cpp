@@ -251,8 +251,7 @@ void Node::cleanup() {
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
-    // A paused node holds a new action too, even when it had none before.
-    engine_->actionManager().addAction(action, this, !running_ || engine_->scheduler().isTargetPaused(this));
+    engine_->actionManager().addAction(action, this, !running_);
     return action;
 }
 
