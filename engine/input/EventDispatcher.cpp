@@ -42,15 +42,14 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
-    // Held while removing: the dispatcher's reference may be the last one.
-    std::vector<RefPtr<EventListener>> mine;
+    std::vector<EventListener*> mine;
     for (auto& l : listeners_)
-        if (l->node_ == node) mine.push_back(l);
+        if (l->node_ == node) mine.push_back(l.get());
     for (auto& l : pendingAdds_)
-        if (l->node_ == node) mine.push_back(l);
-    for (auto& l : mine) {
-        removeEventListener(l.get());
-        l->node_ = nullptr;
+        if (l->node_ == node) mine.push_back(l.get());
+    for (EventListener* l : mine) {
+        l->node_ = nullptr;  // first: the removal may drop the last reference
+        removeEventListener(l);
     }
 }
 
