@@ -75,7 +75,7 @@ class BoundingBox : public NodeTest, public ::testing::WithParamInterface<BoxCas
 TEST_P(BoundingBox, IsTheTransformedContentInTheParentsSpace) {
     Node* parent = addNode(scene, {0, 0});
     parent->setPosition(300, 300);
-    parent->setScale(3);  // the box is in the parent's space: its scale plays no part
+    parent->setScale(3);  // the box is in the parent's space: the parent's own scale does not count
     Node* n = addNode(parent, {100, 50});
     GetParam().place(*n);
     expectRect(n->getBoundingBox(), GetParam().box);
