@@ -130,6 +130,7 @@ void MenuItemImage::setEnabled(bool enabled) {
 // ---- Menu ----
 
 Menu::Menu() = default;
+Menu::~Menu() = default;
 
 Menu* Menu::create() { return createWithArray({}); }
 

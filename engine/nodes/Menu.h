@@ -101,6 +101,7 @@ public:
     void onExit() override;
 
     Menu();
+    ~Menu() override;
 
 private:
     bool touchBegan(Touch* touch);

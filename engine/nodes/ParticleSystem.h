@@ -27,6 +27,7 @@
 #include "engine/core/Value.h"
 #include "engine/nodes/Node.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"  // DrawList holds textures
 
 namespace engine {
 

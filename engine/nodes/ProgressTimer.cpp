@@ -13,6 +13,7 @@ std::uint8_t times(std::uint8_t a, std::uint8_t b) { return static_cast<std::uin
 }  // namespace
 
 ProgressTimer::ProgressTimer() { anchor_ = {0.5f, 0.5f}; }
+ProgressTimer::~ProgressTimer() = default;
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     auto* t = new ProgressTimer();

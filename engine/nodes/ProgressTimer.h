@@ -46,6 +46,7 @@ public:
     void draw(DrawList& list, const AffineTransform& nodeToWorld) override;
 
     ProgressTimer();
+    ~ProgressTimer() override;
 
 private:
     RefPtr<Sprite> sprite_;

@@ -21,6 +21,7 @@ std::uint8_t unitToByte(float v) {
 }  // namespace
 
 RenderTexture::RenderTexture() { anchor_ = {0.5f, 0.5f}; }
+RenderTexture::~RenderTexture() = default;
 
 RenderTexture* RenderTexture::create(int width, int height) {
     auto* rt = new RenderTexture();

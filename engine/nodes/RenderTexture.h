@@ -12,6 +12,7 @@
 #include "engine/core/Image.h"
 #include "engine/nodes/Node.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"  // DrawList holds textures
 #include "engine/render/SoftwareRasterizer.h"
 
 namespace engine {
@@ -52,6 +53,7 @@ public:
     bool saveToFile(const std::string& name, bool withAlpha = false) const;
 
     RenderTexture();
+    ~RenderTexture() override;
 
 private:
     void rasterizePending();

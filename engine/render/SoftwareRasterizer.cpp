@@ -18,6 +18,9 @@ namespace {
 
 __extension__ typedef __int128 Wide;
 
+// The per-pixel helpers below sit in the innermost loop.
+#define RASTER_INLINE inline __attribute__((always_inline))
+
 constexpr std::int64_t kSub = 256;                   // subpixel steps per pixel
 constexpr double kMaxCoordinate = 1099511627776.0;  // 2^40 pixels: beyond any picture
 
@@ -29,36 +32,50 @@ struct FixedPoint {
     std::int64_t x, y;
 };
 
-Wide edge(const FixedPoint& a, const FixedPoint& b, std::int64_t px, std::int64_t py) {
-    return static_cast<Wide>(b.x - a.x) * (py - a.y) - static_cast<Wide>(b.y - a.y) * (px - a.x);
+// Bytes to 0..1 without a division per texel.
+struct UnitTable {
+    float v[256];
+    UnitTable() {
+        for (int i = 0; i < 256; ++i) v[i] = i / 255.0f;
+    }
+};
+const UnitTable kUnit;
+
+template <class W>
+W edge(const FixedPoint& a, const FixedPoint& b, std::int64_t px, std::int64_t py) {
+    return static_cast<W>(b.x - a.x) * (py - a.y) - static_cast<W>(b.y - a.y) * (px - a.x);
 }
 
 // Which of the two triangles sharing an edge owns the pixels exactly on it: the
 // one that walks the edge upwards (or rightwards when it is level).
 bool ownsEdge(const FixedPoint& a, const FixedPoint& b) { return b.y < a.y || (b.y == a.y && b.x > a.x); }
 
-Rgba texel(const Image& img, int x, int y) {
+RASTER_INLINE Rgba texel(const Image& img, int x, int y) {
     x = std::clamp(x, 0, img.width - 1);
     y = std::clamp(y, 0, img.height - 1);
     const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    return {kUnit.v[p[0]], kUnit.v[p[1]], kUnit.v[p[2]], kUnit.v[p[3]]};
 }
 
-Rgba sample(const Image& img, float u, float v, Sampling sampling) {
+RASTER_INLINE Rgba sample(const Image& img, float u, float v, Sampling sampling) {
     float fx = u * img.width, fy = v * img.height;
     if (sampling == Sampling::Nearest) return texel(img, static_cast<int>(std::floor(fx)), static_cast<int>(std::floor(fy)));
-    fx -= 0.5f;
-    fy -= 0.5f;
-    float x0f = std::floor(fx), y0f = std::floor(fy);
-    float tx = fx - x0f, ty = fy - y0f;
-    int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
-    Rgba c00 = texel(img, x0, y0), c10 = texel(img, x0 + 1, y0);
-    Rgba c01 = texel(img, x0, y0 + 1), c11 = texel(img, x0 + 1, y0 + 1);
-    auto mix = [tx, ty](float a, float b, float c, float d) {
-        return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
+    // Bilinear with 8-bit weights between the four nearest texel centres, clamped at the edges.
+    const float limit = 1e8f;  // keeps the fixed-point conversion defined
+    const int sx = static_cast<int>(std::floor(std::clamp((fx - 0.5f) * 256, -limit, limit)));
+    const int sy = static_cast<int>(std::floor(std::clamp((fy - 0.5f) * 256, -limit, limit)));
+    const int wx = sx & 255, wy = sy & 255;
+    const int x0 = std::clamp(sx >> 8, 0, img.width - 1), x1 = std::clamp((sx >> 8) + 1, 0, img.width - 1);
+    const int y0 = std::clamp(sy >> 8, 0, img.height - 1), y1 = std::clamp((sy >> 8) + 1, 0, img.height - 1);
+    const std::uint8_t* top = &img.rgba[static_cast<std::size_t>(y0) * img.width * 4];
+    const std::uint8_t* bottom = &img.rgba[static_cast<std::size_t>(y1) * img.width * 4];
+    const std::uint8_t *p00 = top + x0 * 4, *p10 = top + x1 * 4, *p01 = bottom + x0 * 4, *p11 = bottom + x1 * 4;
+    auto channel = [&](int c) {
+        int upper = p00[c] * (256 - wx) + p10[c] * wx;
+        int lower = p01[c] * (256 - wx) + p11[c] * wx;
+        return static_cast<float>(upper * (256 - wy) + lower * wy) * (1.0f / (255.0f * 65536.0f));
     };
-    return {mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g), mix(c00.b, c10.b, c01.b, c11.b),
-            mix(c00.a, c10.a, c01.a, c11.a)};
+    return {channel(0), channel(1), channel(2), channel(3)};
 }
 
 // One factor for one channel; `own` is the channel's value in the source or destination.
@@ -78,39 +95,131 @@ float factor(unsigned f, float sourceOwn, float sourceAlpha, float destOwn, floa
     }
 }
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+RASTER_INLINE std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-void blendPixel(std::uint8_t* p, const Rgba& s, BlendFunc blend) {
-    float d[4] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
-    float sc[4] = {s.r, s.g, s.b, s.a};
-    for (int c = 0; c < 4; ++c) {
-        unsigned srcFactor = (c == 3 && blend.src == BlendFunc::SRC_ALPHA) ? BlendFunc::ONE : blend.src;
-        float out = sc[c] * factor(srcFactor, sc[c], s.a, d[c], d[3]) + d[c] * factor(blend.dst, sc[c], s.a, d[c], d[3]);
-        p[c] = toByte(out);
+// The common pairs get their own loops; the rest go through the factor table.
+enum class Mode { Alpha, Additive, Premultiplied, Erase, Generic };
+
+Mode modeOf(BlendFunc b) {
+    if (b == BlendFunc::alpha()) return Mode::Alpha;
+    if (b == BlendFunc::additive()) return Mode::Additive;
+    if (b == BlendFunc::premultiplied()) return Mode::Premultiplied;
+    if (b == BlendFunc::erase()) return Mode::Erase;
+    return Mode::Generic;
+}
+
+template <Mode mode>
+RASTER_INLINE std::uint8_t blendChannel(std::uint8_t dest, float source, float sourceAlpha, float destAlpha,
+                                        bool isAlpha, BlendFunc blend) {
+    const float d = kUnit.v[dest];
+    float out;
+    if constexpr (mode == Mode::Alpha) {
+        out = (isAlpha ? sourceAlpha : source * sourceAlpha) + d * (1 - sourceAlpha);
+    } else if constexpr (mode == Mode::Additive) {
+        out = (isAlpha ? sourceAlpha : source * sourceAlpha) + d;
+    } else if constexpr (mode == Mode::Premultiplied) {
+        out = source + d * (1 - sourceAlpha);
+    } else if constexpr (mode == Mode::Erase) {
+        out = d * (1 - sourceAlpha);
+    } else {
+        unsigned srcFactor = (isAlpha && blend.src == BlendFunc::SRC_ALPHA) ? BlendFunc::ONE : blend.src;
+        out = source * factor(srcFactor, source, sourceAlpha, d, destAlpha) +
+              d * factor(blend.dst, source, sourceAlpha, d, destAlpha);
+    }
+    return toByte(out);
+}
+
+template <Mode mode>
+RASTER_INLINE void blendPixel(std::uint8_t* p, const Rgba& s, BlendFunc blend) {
+    if constexpr (mode == Mode::Alpha || mode == Mode::Erase) {
+        if (s.a <= 0) return;  // leaves the pixel as it is
+    }
+    const float da = kUnit.v[p[3]];
+    p[0] = blendChannel<mode>(p[0], s.r, s.a, da, false, blend);
+    p[1] = blendChannel<mode>(p[1], s.g, s.a, da, false, blend);
+    p[2] = blendChannel<mode>(p[2], s.b, s.a, da, false, blend);
+    p[3] = blendChannel<mode>(p[3], s.a, s.a, da, true, blend);
+}
+
+struct Setup {
+    FixedPoint p[3];
+    const DrawVertex* v[3];
+    std::int64_t x0, x1, y0, y1;  // pixel range to scan
+};
+
+// W: the edge functions' integer type, wide enough for the triangle's coordinates.
+template <class W, Mode mode>
+void fill(const Setup& t, const Image* tex, BlendFunc blend, Image& target, Sampling sampling) {
+    const FixedPoint* p = t.p;
+    const W area = edge<W>(p[0], p[1], p[2].x, p[2].y);
+    const bool own[3] = {ownsEdge(p[1], p[2]), ownsEdge(p[2], p[0]), ownsEdge(p[0], p[1])};
+    // Stepping one pixel right changes each edge function by -(dy) * kSub.
+    const W stepX[3] = {-static_cast<W>(p[2].y - p[1].y) * kSub, -static_cast<W>(p[0].y - p[2].y) * kSub,
+                        -static_cast<W>(p[1].y - p[0].y) * kSub};
+    const double inverseArea = 1.0 / static_cast<double>(area);
+
+    // Attributes as q2 + l0 (q0 - q2) + l1 (q1 - q2), with l the barycentric weights.
+    const DrawVertex& a0 = *t.v[0];
+    const DrawVertex& a1 = *t.v[1];
+    const DrawVertex& a2 = *t.v[2];
+    const bool flatColour = a0.color == a1.color && a1.color == a2.color;
+    auto unitColour = [](Color4B c) { return Rgba{kUnit.v[c.r], kUnit.v[c.g], kUnit.v[c.b], kUnit.v[c.a]}; };
+    const Rgba c0 = unitColour(a0.color), c1 = unitColour(a1.color), c2 = unitColour(a2.color);
+
+    for (std::int64_t y = t.y0; y <= t.y1; ++y) {
+        std::int64_t cy = y * kSub + kSub / 2, cx = t.x0 * kSub + kSub / 2;
+        W w[3] = {edge<W>(p[1], p[2], cx, cy), edge<W>(p[2], p[0], cx, cy), edge<W>(p[0], p[1], cx, cy)};
+        std::uint8_t* row = &target.rgba[static_cast<std::size_t>(y) * target.width * 4];
+        for (std::int64_t x = t.x0; x <= t.x1; ++x, w[0] += stepX[0], w[1] += stepX[1], w[2] += stepX[2]) {
+            if (!((w[0] > 0 || (w[0] == 0 && own[0])) && (w[1] > 0 || (w[1] == 0 && own[1])) &&
+                  (w[2] > 0 || (w[2] == 0 && own[2]))))
+                continue;
+            const float l0 = static_cast<float>(static_cast<double>(w[0]) * inverseArea);
+            const float l1 = static_cast<float>(static_cast<double>(w[1]) * inverseArea);
+            auto lerp = [l0, l1](float q0, float q1, float q2) { return q2 + l0 * (q0 - q2) + l1 * (q1 - q2); };
+            Rgba s = flatColour ? c0
+                                : Rgba{lerp(c0.r, c1.r, c2.r), lerp(c0.g, c1.g, c2.g), lerp(c0.b, c1.b, c2.b),
+                                       lerp(c0.a, c1.a, c2.a)};
+            if (tex) {
+                Rgba tc = sample(*tex, lerp(a0.uv.x, a1.uv.x, a2.uv.x), lerp(a0.uv.y, a1.uv.y, a2.uv.y), sampling);
+                s = {s.r * tc.r, s.g * tc.g, s.b * tc.b, s.a * tc.a};
+            }
+            blendPixel<mode>(row + x * 4, s, blend);
+        }
+    }
+}
+
+template <class W>
+void fillWith(const Setup& t, const Image* tex, BlendFunc blend, Image& target, Sampling sampling) {
+    switch (modeOf(blend)) {
+        case Mode::Alpha: return fill<W, Mode::Alpha>(t, tex, blend, target, sampling);
+        case Mode::Additive: return fill<W, Mode::Additive>(t, tex, blend, target, sampling);
+        case Mode::Premultiplied: return fill<W, Mode::Premultiplied>(t, tex, blend, target, sampling);
+        case Mode::Erase: return fill<W, Mode::Erase>(t, tex, blend, target, sampling);
+        case Mode::Generic: return fill<W, Mode::Generic>(t, tex, blend, target, sampling);
     }
 }
 
 void drawTriangle(const DrawVertex* v, const Image* tex, BlendFunc blend, Image& target, const AffineTransform& toPixels,
                   Sampling sampling) {
-    FixedPoint p[3];
+    Setup t;
     for (int i = 0; i < 3; ++i) {
         Vec2 q = toPixels.apply(v[i].position);
         if (!std::isfinite(q.x) || !std::isfinite(q.y) || std::fabs(q.x) > kMaxCoordinate ||
             std::fabs(q.y) > kMaxCoordinate)
             return;
-        p[i] = {std::llround(static_cast<double>(q.x) * kSub), std::llround(static_cast<double>(q.y) * kSub)};
+        t.p[i] = {std::llround(static_cast<double>(q.x) * kSub), std::llround(static_cast<double>(q.y) * kSub)};
+        t.v[i] = &v[i];
     }
-    int order[3] = {0, 1, 2};
-    Wide area = edge(p[0], p[1], p[2].x, p[2].y);
+    Wide area = edge<Wide>(t.p[0], t.p[1], t.p[2].x, t.p[2].y);
     if (area == 0) return;
-    if (area < 0) {
-        std::swap(p[1], p[2]);
-        std::swap(order[1], order[2]);
-        area = -area;
+    if (area < 0) {  // walk every triangle the same way round
+        std::swap(t.p[1], t.p[2]);
+        std::swap(t.v[1], t.v[2]);
     }
-    const DrawVertex* a[3] = {&v[order[0]], &v[order[1]], &v[order[2]]};
 
     // Pixels whose centres (i + 1/2) fall within the box.
+    const FixedPoint* p = t.p;
     std::int64_t minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
     std::int64_t minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
     auto firstCentre = [](std::int64_t lo) {  // smallest i with i*kSub + kSub/2 >= lo
@@ -121,40 +230,20 @@ void drawTriangle(const DrawVertex* v, const Image* tex, BlendFunc blend, Image&
         std::int64_t n = hi - kSub / 2;
         return n >= 0 ? n / kSub : -((-n + kSub - 1) / kSub);
     };
-    std::int64_t x0 = std::max<std::int64_t>(0, firstCentre(minX));
-    std::int64_t x1 = std::min<std::int64_t>(target.width - 1, lastCentre(maxX));
-    std::int64_t y0 = std::max<std::int64_t>(0, firstCentre(minY));
-    std::int64_t y1 = std::min<std::int64_t>(target.height - 1, lastCentre(maxY));
-    if (x0 > x1 || y0 > y1) return;
+    t.x0 = std::max<std::int64_t>(0, firstCentre(minX));
+    t.x1 = std::min<std::int64_t>(target.width - 1, lastCentre(maxX));
+    t.y0 = std::max<std::int64_t>(0, firstCentre(minY));
+    t.y1 = std::min<std::int64_t>(target.height - 1, lastCentre(maxY));
+    if (t.x0 > t.x1 || t.y0 > t.y1) return;
 
-    const bool own[3] = {ownsEdge(p[1], p[2]), ownsEdge(p[2], p[0]), ownsEdge(p[0], p[1])};
-    // Stepping one pixel right changes each edge function by -(dy) * kSub.
-    const Wide stepX[3] = {-static_cast<Wide>(p[2].y - p[1].y) * kSub, -static_cast<Wide>(p[0].y - p[2].y) * kSub,
-                           -static_cast<Wide>(p[1].y - p[0].y) * kSub};
-    const double inverseArea = 1.0 / static_cast<double>(area);
-
-    for (std::int64_t y = y0; y <= y1; ++y) {
-        std::int64_t cy = y * kSub + kSub / 2, cx = x0 * kSub + kSub / 2;
-        Wide w[3] = {edge(p[1], p[2], cx, cy), edge(p[2], p[0], cx, cy), edge(p[0], p[1], cx, cy)};
-        std::uint8_t* row = &target.rgba[static_cast<std::size_t>(y) * target.width * 4];
-        for (std::int64_t x = x0; x <= x1; ++x, w[0] += stepX[0], w[1] += stepX[1], w[2] += stepX[2]) {
-            bool inside = true;
-            for (int e = 0; e < 3 && inside; ++e) inside = w[e] > 0 || (w[e] == 0 && own[e]);
-            if (!inside) continue;
-            double l0 = static_cast<double>(w[0]) * inverseArea, l1 = static_cast<double>(w[1]) * inverseArea;
-            double l2 = 1.0 - l0 - l1;
-            auto lerp = [&](float q0, float q1, float q2) { return static_cast<float>(l0 * q0 + l1 * q1 + l2 * q2); };
-            Rgba s{lerp(a[0]->color.r, a[1]->color.r, a[2]->color.r) / 255.0f,
-                   lerp(a[0]->color.g, a[1]->color.g, a[2]->color.g) / 255.0f,
-                   lerp(a[0]->color.b, a[1]->color.b, a[2]->color.b) / 255.0f,
-                   lerp(a[0]->color.a, a[1]->color.a, a[2]->color.a) / 255.0f};
-            if (tex) {
-                Rgba t = sample(*tex, lerp(a[0]->uv.x, a[1]->uv.x, a[2]->uv.x), lerp(a[0]->uv.y, a[1]->uv.y, a[2]->uv.y),
-                                sampling);
-                s = {s.r * t.r, s.g * t.g, s.b * t.b, s.a * t.a};
-            }
-            blendPixel(row + x * 4, s, blend);
-        }
+    // 64-bit edge functions suffice while every coordinate stays within 2^22 pixels.
+    constexpr std::int64_t kNarrow = std::int64_t{1} << 30;
+    bool narrow = true;
+    for (const FixedPoint& q : t.p) narrow = narrow && std::llabs(q.x) < kNarrow && std::llabs(q.y) < kNarrow;
+    if (narrow) {
+        fillWith<std::int64_t>(t, tex, blend, target, sampling);
+    } else {
+        fillWith<Wide>(t, tex, blend, target, sampling);
     }
 }
 
