@@ -11,10 +11,10 @@
 //
 // Each start (the automatic one at creation, or resetSystem) is reported once,
 // as the trace event "particle" with the plist's name and the system's world
-// position, in the first step after the start, when it begins to emit on
-// stage; several starts before that step count as one, and a stop before it
-// cancels the report. The report follows the game's starts even when the
-// file defines no particles.
+// position (to hundredths of a unit), in the first step after the start, when
+// it begins to emit on stage; several starts before that step count as one,
+// and a stop before it cancels the report. The report follows the game's
+// starts even when the file defines no particles.
 //
 // Positions: free particles stay where they were emitted in the world (a
 // moving parent leaves a trail); relative ones move with the system.
