@@ -20,3 +20,5 @@ bool ApplicationDelegate::launch() {
 
 void ApplicationDelegate::enterBackground() {}
 void ApplicationDelegate::enterForeground() {}
+
+void ApplicationDelegate::ShowFullScreenAd() {}
