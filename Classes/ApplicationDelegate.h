@@ -17,4 +17,7 @@ public:
 
     // Asks the host for a full-screen advertisement.
     virtual void ShowFullScreenAd();
+
+    // The banner-scale additions to every scene replacement and to the first scene.
+    static void installBannerScaleHooks();
 };
