@@ -29,15 +29,17 @@ std::vector<std::string> launchSteps(const GameEngine& game) {
 
 }  // namespace
 
-// Runs first in its own process under ctest: nothing has written the globals yet.
+// The load values, read in a fresh process of this binary (a threadsafe death
+// test re-executes it), whatever other tests have written meanwhile.
 TEST(GlobalsBeforeLaunch, HoldTheirLoadValues) {
-    EXPECT_EQ(whichLevel, 1);
-    EXPECT_EQ(music, 1);
-    EXPECT_EQ(effects, 1);
-    EXPECT_FALSE(isStory);
-    EXPECT_FALSE(isIphone5);
-    EXPECT_EQ(I5_Width, 0);
-    EXPECT_FLOAT_EQ(ScalePixels, 100.0f);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool fresh = whichLevel == 1 && music == 1 && effects == 1 && !isStory && !isIphone5 && I5_Width == 0 &&
+                         ScalePixels == 100.0f && towerPositions == nullptr;
+            std::exit(fresh ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Launch, StepsRunInOrderAndTheFirstSceneFollowsOnTheNextFrame) {
