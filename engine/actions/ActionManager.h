@@ -53,7 +53,8 @@ private:
         std::size_t live = 0;
     };
     Entry* find(const Node* target) const;
-    void removeSlot(Entry& e, std::size_t index);
+    // abandon: tell the action it was taken off early (not after its own end).
+    void removeSlot(Entry& e, std::size_t index, bool abandon = true);
     void sweep();
 
     std::vector<std::unique_ptr<Entry>> entries_;

@@ -1,0 +1,52 @@
+// Actions one after another. The sequence's duration is the sum of its
+// actions'; it first acts on the next frame. An action inside starts when the
+// sequence reaches it (the first one on the sequence's first step), and is
+// stopped when the sequence moves past it; instant and 0 s actions are
+// started, updated with 1 and stopped as they are passed, several in one frame
+// if need be. The last action is stopped when the sequence itself is stopped
+// (at its end), so an endless repeat, which restarts without stopping, never
+// stops it. A sequence of 0 s runs everything on its first step.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionSupport.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Sequence : public TimedAction {
+public:
+    // Null when the list is empty or holds a null or endless action.
+    static Sequence* create(const std::vector<FiniteAction*>& actions);
+    // Sequence::create(a, b, c); a trailing literal nullptr is allowed and ignored.
+    template <class... Args>
+    static Sequence* create(Args... actions) {
+        auto list = actions_detail::collect(actions...);
+        return list.spoiled ? nullptr : create(list.actions);
+    }
+    bool init(const std::vector<FiniteAction*>& actions);
+
+    Sequence* clone() const override;
+    // The reversed actions in reverse order; null when one has no reverse.
+    Sequence* reverse() const override;
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void abandon() override;
+    void update(double t) override;
+
+    std::size_t size() const { return actions_.size(); }
+    FiniteAction* getAction(std::size_t i) const { return actions_[i].get(); }
+
+private:
+    std::vector<RefPtr<FiniteAction>> actions_;
+    std::vector<double> starts_;  // start time of each action within the sequence
+    std::size_t next_ = 0;        // the next action to start
+    bool running_ = false;        // actions_[next_ - 1] is started and not stopped
+    bool lastEnded_ = false;      // the last action had its update(1)
+};
+
+}  // namespace engine
