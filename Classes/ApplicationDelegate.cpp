@@ -12,6 +12,13 @@
 #include "engine/scenes/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 
+// The splash screen is built beside the launch; until both are in one tree
+// the launch runs an empty first scene.
+#if __has_include("SplashScreen.h")
+#include "SplashScreen.h"
+#define SURGERY_HAS_SPLASH_SCREEN 1
+#endif
+
 #ifndef SURGERY_TRACKER_ID
 #error "SURGERY_TRACKER_ID is a build setting"
 #endif
@@ -74,7 +81,11 @@ bool ApplicationDelegate::launch() {
     scenes.getOpenGLView()->setDesignResolutionSize(768, 1024, engine::ResolutionPolicy::ExactFit);
 
     installBannerScaleHooks();
-    scenes.runWithScene(engine::Scene::create());  // TODO the splash screen
+#ifdef SURGERY_HAS_SPLASH_SCREEN
+    scenes.runWithScene(SplashScreen::createScene());
+#else
+    scenes.runWithScene(engine::Scene::create());
+#endif
     return true;
 }
 
