@@ -9,7 +9,6 @@
 #include "engine/actions/RotateActions.h"
 #include "engine/actions/ScaleActions.h"
 #include "engine/actions/Sequence.h"
-#include "engine/actions/Spawn.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 

@@ -85,5 +85,6 @@ void SkeletonDataCache::clearSlots() {
 }
 
 void SkeletonDataCache::install() {
-    // The skeleton runtime hands its initialisation from files to load().
+    // The skeleton runtime's data-provider hook is wired here once the runtime
+    // is in the tree; until then nothing reads skeleton files through the engine.
 }

@@ -192,6 +192,7 @@ protected:
         incoming = probeScene(layer);
         outgoing = running();
         auto* t = TransitionRoundFade::create(duration, incoming);
+        transition = t;  // kept past its replacement, to look at afterwards
         engine::SceneManager::getInstance().replaceScene(t);
         f.game.step();
         enteredOn = f.game.engine().frame();
@@ -202,6 +203,7 @@ protected:
     }
     engine::Scene* incoming = nullptr;
     engine::Scene* outgoing = nullptr;
+    engine::RefPtr<TransitionRoundFade> transition;
     std::uint64_t enteredOn = 0;
 };
 
