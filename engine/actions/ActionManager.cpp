@@ -162,8 +162,7 @@ void ActionManager::update(float dt) {
 void ActionManager::sweep() {
     if (!needsSweep_) return;
     needsSweep_ = false;
-    // Entries may be released here, which may destroy nodes, which may remove actions:
-    // collect first, then drop.
+    // Emptied entries are dropped once the list is compacted.
     std::vector<std::unique_ptr<Entry>> dropped;
     for (auto it = entries_.begin(); it != entries_.end();) {
         Entry& e = **it;
@@ -171,6 +170,10 @@ void ActionManager::sweep() {
                       e.slots.end());
         if (e.slots.empty()) {
             index_.erase(e.target.get());
+            // Letting go of the target waits for the frame's end: the caller may
+            // be the target's own callback.
+            e.target->retain();
+            e.target->autorelease();
             dropped.push_back(std::move(*it));
             it = entries_.erase(it);
         } else {

@@ -1,8 +1,9 @@
 // Runs the actions of every node. Targets are stepped in the order they first
 // got an action, and a target's actions in the order they were added. Actions
 // added during the walk are first stepped on the next frame; actions removed
-// during the walk are not stepped again and are not stopped. A target is kept
-// alive while it has actions.
+// (during the walk or not) are not stepped again and are not stopped, only
+// told through abandon. A target is kept alive while it has actions, and a
+// target paused while it had none starts its new actions paused.
 #pragma once
 
 #include <cstddef>

@@ -32,6 +32,11 @@ void EaseAction::stop() {
     TimedAction::stop();
 }
 
+void EaseAction::abandon() {
+    inner_->abandon();
+    TimedAction::abandon();
+}
+
 void EaseAction::update(double t) { inner_->update(easing::apply(curve_, t, rate_)); }
 
 // ---- with a rate ----

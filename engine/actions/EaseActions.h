@@ -18,6 +18,7 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
+    void abandon() override;
     void update(double t) override;
 
 protected:

@@ -90,9 +90,10 @@ void Repeat::update(double t) {
         }
     }
     if (passes_ < times_ && d > 0) {
-        double local = (time - static_cast<double>(passes_) * d) / d;
-        if (passes_ > 0 && local < 0) local = 0;
-        inner_->update(local);
+        // Time within the tolerance of the pass's start is its start (see Sequence).
+        double into = time - static_cast<double>(passes_) * d;
+        if (passes_ > 0 && into < kActionTimeTolerance) into = 0;
+        inner_->update(into / d);
     }
 }
 
@@ -150,7 +151,7 @@ void RepeatForever::step(float dt) {
             }
         }
         passTime = elapsed_ - static_cast<double>(passes_) * d;
-        if (passTime < 0) passTime = 0;
+        if (passTime < kActionTimeTolerance) passTime = 0;  // the new pass's start, as in Sequence
         inner_->startWithTarget(target_);
         if (!target_) return;
     }

@@ -1,20 +1,11 @@
-// Repeats. Both first act on the next frame and start their inner action when
-// they start.
-//
-// Repeat: N passes (up to 2147483647), counted with integers over double time,
-// so a pass far into a long repeat splits as exactly as the first. At the end
-// of every pass the inner action gets update(1) and stop, and is started again
-// for the next pass in the same frame (the time past the pass goes to the next
-// one); the last pass is stopped at the repeat's end, and the repeat's own stop
-// stops the inner action only while it runs. Passes of 0 s all run on the
-// repeat's first step.
-//
-// RepeatForever: never done. At the end of a pass the inner action gets
-// update(1) and is started again without stop, carrying the time past the pass
-// into the new one; a 0 s inner action runs once a frame.
-//
-// Both run at most kMaxPassesPerFrame passes in one frame and skip the rest of
-// what a frame holds (logged), so passes far shorter than a frame cannot hang.
+// Repeats start their inner action when they start and first act on the next
+// frame. Repeat N: each pass ends with update(1) and stop and the next starts
+// in the same frame with the time left over; passes are counted with integers
+// over double time (exact up to 2147483647 passes); its stop stops only a
+// running inner action. RepeatForever: never done; restarts without stop,
+// carrying the time over; a 0 s inner action runs once a frame. Both run at most
+// kMaxPassesPerFrame passes in one step and skip the rest (logged), so tiny
+// passes never hang.
 #pragma once
 
 #include <cstdint>

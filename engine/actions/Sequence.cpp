@@ -79,7 +79,12 @@ void Sequence::update(double t) {
         const double d = a->getExactDuration();
         const bool ended = finishing || time + kActionTimeTolerance >= starts_[i] + d;
         if (!ended) {
-            if (d > 0) a->update((time - starts_[i]) / d);
+            // Time within the tolerance of the start is the start: the float frame times
+            // summed past a boundary are no real time to carry.
+            double into = time - starts_[i];
+            if (i > 0 && into < kActionTimeTolerance) into = 0;
+            if (d > 0) a->update(into / d);
+            if (i == last) lastEnded_ = false;  // a bounce curve came back from the end
             return;
         }
         if (i == last) {

@@ -1,10 +1,7 @@
-// Actions one after another. The sequence's duration is the sum of its
-// actions'; it first acts on the next frame. An action inside starts when the
-// sequence reaches it (the first one on the sequence's first step), and is
-// stopped when the sequence moves past it; instant and 0 s actions are
-// started, updated with 1 and stopped as they are passed, several in one frame
-// if need be. The last action is stopped when the sequence itself is stopped
-// (at its end), so an endless repeat, which restarts without stopping, never
+// Actions one after another, lasting their sum; first acts on the next frame.
+// Each action starts when reached and is stopped as it is passed (0 s ones
+// start, update(1) and stop in passing, several in a frame if need be); the
+// last is stopped only by the sequence's own stop, so an endless repeat never
 // stops it. A sequence of 0 s runs everything on its first step.
 #pragma once
 

@@ -54,9 +54,10 @@ struct Rect {
     float getMidY() const { return origin.y + size.height / 2; }
     float getMaxY() const { return origin.y + size.height; }
 
-    // Edges included.
+    // Edges included; a box without area (a node at scale 0) holds no point.
     bool containsPoint(Vec2 p) const {
-        return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
+        return size.width > 0 && size.height > 0 && p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() &&
+               p.y <= getMaxY();
     }
     // Touching edges count as meeting.
     bool intersectsRect(const Rect& r) const {

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/nodes/Scene.h"
 #include "engine/scenes/SceneManager.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 
@@ -15,7 +16,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     if (!listener || !node || listener->registered_) return;
     listener->node_ = node;
     listener->fixedPriority_ = 0;
-    listener->paused_ = !node->isRunning();
+    // A paused node's new listener is paused too, like the ones it had.
+    listener->paused_ = !node->isRunning() || node->engine().scheduler().isTargetPaused(node);
     listener->registered_ = true;
     listener->order_ = nextOrder_++;
     (dispatching_ ? pendingAdds_ : listeners_).emplace_back(listener);
@@ -46,8 +48,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     for (auto& l : pendingAdds_)
         if (l->node_ == node) mine.push_back(l.get());
     for (EventListener* l : mine) {
+        l->node_ = nullptr;  // first: the removal may drop the last reference
         removeEventListener(l);
-        l->node_ = nullptr;
     }
 }
 
@@ -82,12 +84,19 @@ bool EventDispatcher::deliverable(const EventListener* l) const {
 }
 
 std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) {
+    // Draw positions of the nodes that have listeners only: a screen has far
+    // more nodes than listeners.
     std::unordered_map<const Node*, std::size_t> drawIndex;
-    if (Engine::hasCurrent()) {
+    for (auto& ref : listeners_)
+        if (ref->type_ == type && ref->registered_ && ref->node_) drawIndex.emplace(ref->node_, 0);
+    if (!drawIndex.empty() && Engine::hasCurrent()) {
         if (Node* scene = Engine::current().sceneManager().getRunningScene()) {
             std::vector<const Node*> order;
             scene->collectDrawOrder(order);
-            for (std::size_t i = 0; i < order.size(); ++i) drawIndex[order[i]] = i;
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                auto it = drawIndex.find(order[i]);
+                if (it != drawIndex.end()) it->second = i + 1;
+            }
         }
     }
     struct Keyed {
@@ -101,9 +110,8 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
         EventListener* l = ref.get();
         if (l->type_ != type || !l->registered_) continue;
         if (l->node_) {
-            auto it = drawIndex.find(l->node_);
-            // Topmost first; nodes off the drawn tree after every drawn one.
-            long long rank = it == drawIndex.end() ? 0 : -static_cast<long long>(it->second) - 1;
+            // Topmost first; nodes off the drawn tree (position 0) after every drawn one.
+            long long rank = -static_cast<long long>(drawIndex[l->node_]);
             keyed.push_back({l, 1, rank, l->order_});
         } else {
             keyed.push_back({l, l->fixedPriority_ < 0 ? 0 : 2, l->fixedPriority_, l->order_});

@@ -26,6 +26,8 @@ Node* Node::create() { return createAndInit<Node>(); }
 bool Node::init() { return true; }
 
 Node::~Node() {
+    // Forget the pause as well: a later node may get the same address.
+    engine_->scheduler().resumeTarget(this);
     engine_->scheduler().unscheduleAllForTarget(this);
     engine_->actionManager().removeAllActionsFromTarget(this);
     engine_->eventDispatcher().removeEventListenersForTarget(this);

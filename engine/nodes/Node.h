@@ -170,7 +170,8 @@ public:
     template <class M>
     bool isScheduled(M selector) const { return isScheduled(selectorKey(selector)); }
 
-    // Pausing stops this node's actions, callbacks and listeners, not its children's.
+    // Pausing stops this node's actions, callbacks and listeners (those it gets
+    // while paused too), not its children's.
     virtual void pause();
     virtual void resume();
 

@@ -65,7 +65,6 @@ Size SceneManager::getWinSize() const { return view_ ? view_->getDesignResolutio
 
 void SceneManager::applyPendingScene() {
     if (!next_) return;
-    bool runningIsTransition = dynamic_cast<TransitionScene*>(running_.get()) != nullptr;
     bool newIsTransition = dynamic_cast<TransitionScene*>(next_.get()) != nullptr;
     if (!newIsTransition && running_) {
         running_->onExitTransitionStart();
@@ -75,7 +74,9 @@ void SceneManager::applyPendingScene() {
     releaseLater(running_);
     running_ = next_;
     next_.reset();
-    if (!runningIsTransition) {
+    // The incoming scene of a transition handing over was entered by it; any
+    // other newcomer (even one cutting a transition short) enters now.
+    if (!running_->isRunning()) {
         running_->onEnter();
         running_->onEnterTransitionDone();
     }

@@ -39,7 +39,14 @@ void TransitionScene::onExit() {
     Scene::onExit();
     engine_->eventDispatcher().setEnabled(true);
     if (outScene_ && outScene_->isRunning()) outScene_->onExit();
-    if (inScene_) inScene_->onEnterTransitionDone();
+    if (!inScene_) return;
+    if (engine_->sceneManager().getNextScene() == inScene_.get()) {
+        inScene_->onEnterTransitionDone();
+    } else if (inScene_->isRunning()) {
+        // Cut short by another scene: the incoming scene leaves with the transition.
+        inScene_->onExitTransitionStart();
+        inScene_->onExit();
+    }
 }
 
 void TransitionScene::cleanup() {

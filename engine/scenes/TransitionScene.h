@@ -2,7 +2,8 @@
 // draws both inside its own transform (incoming on top). Entering switches the
 // event dispatcher off and enters the incoming scene; finish() resets both
 // scenes and, one frame later, replaces the transition with the incoming
-// scene; exiting switches the dispatcher back on.
+// scene; exiting switches the dispatcher back on (and, when another scene cut
+// the transition short, takes the incoming scene out with it).
 #pragma once
 
 #include "engine/nodes/Scene.h"

@@ -97,7 +97,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
         needsSweep_ = true;
     }
     unscheduleUpdate(target);
-    pausedTargets_.erase(target);
+    // The pause stays: unscheduling is not resuming.
     if (!walking_) sweep();
 }
 
@@ -181,6 +181,19 @@ void Scheduler::update(float dt) {
         fn(dt);
     }
 
+    // One call of a timer; false once it is gone. The last call is no longer
+    // pending while it runs, so its callback may schedule the key afresh.
+    auto trigger = [this](Timer& timer, double callDt) {
+        ++timer.timesExecuted;
+        if (timer.repeat != kRepeatForever && timer.timesExecuted > timer.repeat) {
+            timer.removed = true;
+            needsSweep_ = true;
+        }
+        SchedulerFunc fn = timer.callback;
+        fn(static_cast<float>(callDt));
+        return !timer.removed;
+    };
+
     // Timed callbacks, target by target in the order first scheduled.
     for (std::size_t ti = 0; ti < timerTargets_.size(); ++ti) {
         TargetTimers* t = timerTargets_[ti].get();
@@ -193,27 +206,18 @@ void Scheduler::update(float dt) {
                 if (timer->elapsed + kTimeEpsilon < timer->delay) continue;
                 timer->elapsed -= timer->delay;
                 timer->useDelay = false;
-                ++timer->timesExecuted;
-                SchedulerFunc fn = timer->callback;
-                fn(static_cast<float>(timer->delay));
-                if (!timer->removed && timer->repeat != kRepeatForever && timer->timesExecuted > timer->repeat) {
-                    timer->removed = true;
-                    needsSweep_ = true;
+                if (!trigger(*timer, timer->delay)) continue;
+                // A once-a-frame timer makes its next call on the next frame.
+                if (timer->interval <= 0) {
+                    timer->elapsed = 0;
                     continue;
                 }
             }
             // An interval of 0 fires once a frame.
             double interval = timer->interval > 0 ? timer->interval : timer->elapsed;
             while (!timer->removed && !t->paused && timer->elapsed + kTimeEpsilon >= interval) {
-                ++timer->timesExecuted;
                 timer->elapsed -= interval;
-                SchedulerFunc fn = timer->callback;
-                fn(static_cast<float>(interval));
-                if (!timer->removed && timer->repeat != kRepeatForever && timer->timesExecuted > timer->repeat) {
-                    timer->removed = true;
-                    needsSweep_ = true;
-                    break;
-                }
+                if (!trigger(*timer, interval)) break;
                 if (timer->interval <= 0 || timer->elapsed <= kTimeEpsilon) {
                     if (timer->elapsed < 0) timer->elapsed = 0;
                     break;

@@ -4,7 +4,9 @@
 // (one scheduled during a frame's walk waits for the following frame), so a
 // delay of 0 runs on the next frame. An interval shorter than a frame fires
 // as many times as fit into the frame. Scheduling a key that is still pending
-// on the same target keeps its pending time and only updates its interval.
+// on the same target keeps its pending time and only updates its interval; a
+// timer making its last call is no longer pending. A target's pause outlasts
+// unscheduling its callbacks.
 // Paused targets are skipped; removals during the walk take effect at once
 // (the removed callback is not called again) and are swept after it.
 #pragma once

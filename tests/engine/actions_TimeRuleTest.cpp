@@ -65,6 +65,8 @@ const RuleCase kRuleCases[] = {
     {"forever_1s", Context::InRepeatForever, 1, 181, {{0, 60, 120, 180}, {60, 120, 180}, {}}, {}},
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
 class TimeRuleOfRecorder : public ActionTest, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(TimeRuleOfRecorder, StartsEndsAndStopsOnTheRightFrames) {
@@ -280,6 +282,8 @@ struct KindParam {
     float duration;
     Holder holder;
 };
+
+void PrintTo(const KindParam& p, std::ostream* os) { *os << p.kind.name << " of " << p.duration << " s"; }
 
 std::vector<KindParam> kindParams() {
     std::vector<KindParam> out;
