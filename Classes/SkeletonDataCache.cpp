@@ -5,6 +5,7 @@
 #include "GameGlobals.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr int kFirstListNumber = 1000;
 constexpr int kLongestResetWalk = kSkeletonSlots;
 
 SkeletonDataCache::Loader& loader() {
-    static SkeletonDataCache::Loader fn;
+    static SkeletonDataCache::Loader fn = &engine::loadSkeletonData;
     return fn;
 }
 
@@ -42,10 +43,6 @@ std::shared_ptr<engine::SkeletonData> SkeletonDataCache::load(const std::string&
         engine::log("skeleton cache: slot %d of %s holds nothing; reading the files", slot, atlasFile.c_str());
     }
 
-    if (!loader()) {
-        engine::log("skeleton cache: no skeleton reader for %s", atlasFile.c_str());
-        return nullptr;
-    }
     std::shared_ptr<engine::SkeletonData> data = loader()(jsonFile, atlasFile, scale);
     if (!data) return nullptr;  // the reader has logged why; nothing is registered
 
@@ -78,13 +75,10 @@ void SkeletonDataCache::resetForLaunch() {
     kv.setIntegerForKey(kNextListNumber, kFirstListNumber);
 }
 
-void SkeletonDataCache::setLoader(Loader fn) { loader() = std::move(fn); }
+void SkeletonDataCache::setLoader(Loader fn) { loader() = fn ? std::move(fn) : Loader(&engine::loadSkeletonData); }
 
 void SkeletonDataCache::clearSlots() {
     for (auto& slot : mydata) slot.reset();
 }
 
-void SkeletonDataCache::install() {
-    // The skeleton runtime's data-provider hook is wired here once the runtime
-    // is in the tree; until then nothing reads skeleton files through the engine.
-}
+void SkeletonDataCache::install() { engine::SkeletonAnimation::setDataProvider(&SkeletonDataCache::load); }

@@ -26,7 +26,7 @@ public:
     // Launch: clears the flags of every name the previous run listed and
     // restarts slots at 1 and list numbers at 1000.
     static void resetForLaunch();
-    // What reads both files on a miss (the runtime's loader unless replaced).
+    // What reads both files on a miss; null puts back the runtime's own reader.
     static void setLoader(Loader loader);
     // Empties the slots (a new process, in tests).
     static void clearSlots();

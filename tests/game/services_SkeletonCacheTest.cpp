@@ -6,6 +6,7 @@
 
 #include "GameGlobals.h"
 #include "SkeletonDataCache.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/storage/KeyValueStore.h"
 #include "services_TestSupport.h"
 
@@ -14,22 +15,8 @@ using services_test::TempDir;
 
 namespace {
 
-// The cache only hands data around: a stand-in object behind the runtime's
-// pointer type keeps what it was read from, and is never used as real data.
-struct ReadRecord {
-    std::string source;
-};
-
-std::shared_ptr<engine::SkeletonData> makeData(std::string source) {
-    auto record = std::make_shared<ReadRecord>(ReadRecord{std::move(source)});
-    return std::shared_ptr<engine::SkeletonData>(record, reinterpret_cast<engine::SkeletonData*>(record.get()));
-}
-
-std::string sourceOf(const std::shared_ptr<engine::SkeletonData>& data) {
-    return reinterpret_cast<const ReadRecord*>(data.get())->source;
-}
-
-// Counts the reads of each atlas; an atlas named in `broken` fails to read.
+// Reads through the runtime's reader, counting the reads of each atlas; an
+// atlas named in `broken` fails to read.
 struct CountingLoader {
     std::map<std::string, int> reads;
     std::set<std::string> broken;
@@ -38,7 +25,7 @@ struct CountingLoader {
         SkeletonDataCache::setLoader([this](const std::string& json, const std::string& atlas, float scale) {
             ++reads[atlas];
             if (broken.count(atlas)) return std::shared_ptr<engine::SkeletonData>();
-            return makeData(json + "|" + std::to_string(scale));
+            return engine::loadSkeletonData(json, atlas, scale);
         });
     }
 };
@@ -83,9 +70,29 @@ TEST_F(SkeletonCache, SecondSkeletonOfAnAtlasSharesTheFirstLoad) {
     // Another skeleton file and scale change nothing: the atlas name alone is the key.
     auto second = SkeletonDataCache::load("Other.json", "Baby.atlas", 0.5f);
     EXPECT_EQ(second, first);
-    EXPECT_EQ(sourceOf(second), "Baby.json|1.000000");
     EXPECT_EQ(loader.reads["Baby.atlas"], 1);
     EXPECT_TRUE(game->logged("Baby.atlas Created From Cache Animations "));
+}
+
+TEST_F(SkeletonCache, SkeletonNodesMadeFromFilesGoThroughTheCache) {
+    game->launch();
+    SkeletonDataCache::setLoader(nullptr);
+    auto* first = engine::SkeletonAnimation::createWithFile("Baby.json", "Baby.atlas", 1.0f);
+    auto* second = engine::SkeletonAnimation::createWithFile("Baby.json", "Baby.atlas", 1.0f);
+    ASSERT_TRUE(first->getSkeletonData());
+    EXPECT_EQ(second->getSkeletonData(), first->getSkeletonData());
+    EXPECT_EQ(mydata[1], first->getSkeletonData());
+    EXPECT_TRUE(game->logged("Baby.atlas Created From Cache Animations "));
+    EXPECT_TRUE(second->findAnimation("Cry") || second->findAnimation("Normal") || second->findAnimation("Animation"));
+}
+
+TEST_F(SkeletonCache, AnUnreadableAtlasLogsTheReadersLineAndIsNotCached) {
+    game->launch();
+    SkeletonDataCache::setLoader(nullptr);
+    game->clearEvents();
+    EXPECT_FALSE(SkeletonDataCache::load("Baby.json", "Missing.atlas", 1.0f));
+    EXPECT_TRUE(game->logged("Error reading atlas file."));
+    EXPECT_FALSE(kv().getBoolForKey("SpineDataFlag_Missing.atlas"));
 }
 
 TEST_F(SkeletonCache, RegistrationWritesAreFlushedInOrder) {
