@@ -27,6 +27,6 @@ void SoundAction::stop() {
     engine::AudioPlayer::getInstance().stopEffect(soundId);
 }
 
-SoundAction* SoundAction::clone() const { return SoundAction::create(fileName, duration_, loop); }
+SoundAction* SoundAction::clone() const { return SoundAction::create(fileName, static_cast<float>(duration_), loop); }
 
-SoundAction* SoundAction::reverse() const { return SoundAction::create(fileName, duration_, loop); }
+SoundAction* SoundAction::reverse() const { return SoundAction::create(fileName, static_cast<float>(duration_), loop); }

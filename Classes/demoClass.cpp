@@ -5,6 +5,7 @@
 
 #include "GameGlobals.h"
 #include "engine/Engine.h"
+#include "engine/actions/ScaleActions.h"
 #include "engine/core/Log.h"
 #include "engine/core/MessageBox.h"
 #include "engine/nodes/Scene.h"
@@ -72,8 +73,9 @@ void demoClass::ScaleMyView_Global() {
         return;
     }
     if (running->getScaleY() == s) return;
+    // Back to full height, then squeeze in 0.5 s.
     running->setScaleY(1.0f);
-    running->setScaleY(s);  // TODO animate once the action library lands
+    running->runAction(engine::ScaleTo::create(0.5f, 1.0f, s));
     store().setFloatForKey("Scale_Ratio", s);
 }
 

@@ -14,6 +14,8 @@
 
 #include "engine/Engine.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Scene.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/scenes/Application.h"
 #include "engine/trace/Trace.h"
 #include "host/DesktopHost.h"
@@ -66,6 +68,21 @@ public:
         engine::Application* app = engine_->application();
         app->initContextAttributes();
         app->launch();
+    }
+
+    // An empty running scene to put nodes on, without launching the game.
+    engine::Scene* stage() {
+        engine::Scene* scene = engine::Scene::create();
+        engine_->sceneManager().runWithScene(scene);
+        engine_->step();
+        return scene;
+    }
+
+    // Events of a kind with the frame each happened on.
+    std::vector<std::uint64_t> framesOf(const std::string& kind) const {
+        std::vector<std::uint64_t> out;
+        for (const auto& e : events(kind)) out.push_back(e["frame"].get<std::uint64_t>());
+        return out;
     }
 
     void step(int frames = 1) {
