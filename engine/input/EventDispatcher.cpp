@@ -46,8 +46,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     for (auto& l : pendingAdds_)
         if (l->node_ == node) mine.push_back(l.get());
     for (EventListener* l : mine) {
+        l->node_ = nullptr;  // first: the removal may drop the last reference
         removeEventListener(l);
-        l->node_ = nullptr;
     }
 }
 
