@@ -1,0 +1,300 @@
+#include "engine/nodes/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/PlistLoader.h"
+#include "engine/trace/Trace.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "particles";
+constexpr double kTimeTolerance = 1e-7;
+
+float numberOf(const ValueMap& dict, const char* key) {
+    auto it = dict.find(key);
+    if (it == dict.end()) return 0;
+    float v = it->second.asFloat();
+    return std::isfinite(v) ? v : 0;
+}
+
+bool isBlendFactor(unsigned f) {
+    switch (f) {
+        case BlendFunc::ZERO: case BlendFunc::ONE: case BlendFunc::SRC_COLOR: case BlendFunc::ONE_MINUS_SRC_COLOR:
+        case BlendFunc::SRC_ALPHA: case BlendFunc::ONE_MINUS_SRC_ALPHA: case BlendFunc::DST_ALPHA:
+        case BlendFunc::ONE_MINUS_DST_ALPHA: case BlendFunc::DST_COLOR: case BlendFunc::ONE_MINUS_DST_COLOR:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Color4F colorOf(const ValueMap& dict, const std::string& prefix) {
+    return {numberOf(dict, (prefix + "Red").c_str()), numberOf(dict, (prefix + "Green").c_str()),
+            numberOf(dict, (prefix + "Blue").c_str()), numberOf(dict, (prefix + "Alpha").c_str())};
+}
+
+// A soft white dot for files that name no picture.
+Texture* makeDot() {
+    constexpr int kSide = 16;
+    Image img;
+    img.width = kSide;
+    img.height = kSide;
+    img.rgba.resize(kSide * kSide * 4);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            float dx = (x + 0.5f) / kSide * 2 - 1, dy = (y + 0.5f) / kSide * 2 - 1;
+            float a = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            std::uint8_t* p = &img.rgba[(y * kSide + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(a * 255));
+        }
+    }
+    return new Texture("particle dot", std::move(img));
+}
+
+Color4F clampColor(Color4F c) {
+    return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+            std::clamp(c.a, 0.0f, 1.0f)};
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() = default;
+ParticleSystem::~ParticleSystem() = default;
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    auto* ps = new ParticleSystem();
+    if (ps->initWithFile(plistFile)) {
+        ps->autorelease();
+        return ps;
+    }
+    delete ps;
+    return nullptr;
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    // The loader logs a missing or damaged file itself.
+    return initWithDictionary(loadPlistAsset(plistFile), plistFile);
+}
+
+bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& name) {
+    if (!init()) return false;
+    fileName_ = name;
+    int total = static_cast<int>(std::clamp(numberOf(d, "maxParticles"), 0.0f, static_cast<float>(kMaxParticles)));
+    if (!d.empty() && total == 0) logTagged(kTag, "%s defines no particles", name.c_str());
+    totalParticles_ = total;
+    particles_.reserve(static_cast<std::size_t>(total));
+
+    duration_ = d.count("duration") ? numberOf(d, "duration") : 0;
+    if (duration_ < 0) duration_ = kDurationInfinity;
+    mode_ = numberOf(d, "emitterType") == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
+    angle_ = numberOf(d, "angle");
+    angleVar_ = numberOf(d, "angleVariance");
+    speed_ = numberOf(d, "speed");
+    speedVar_ = numberOf(d, "speedVariance");
+    gravity_ = {numberOf(d, "gravityx"), numberOf(d, "gravityy")};
+    radialAccel_ = numberOf(d, "radialAcceleration");
+    radialAccelVar_ = numberOf(d, "radialAccelVariance");
+    tangentialAccel_ = numberOf(d, "tangentialAcceleration");
+    tangentialAccelVar_ = numberOf(d, "tangentialAccelVariance");
+    life_ = std::max(0.0f, numberOf(d, "particleLifespan"));
+    lifeVar_ = numberOf(d, "particleLifespanVariance");
+    startSize_ = numberOf(d, "startParticleSize");
+    startSizeVar_ = numberOf(d, "startParticleSizeVariance");
+    endSize_ = numberOf(d, "finishParticleSize");
+    endSizeVar_ = numberOf(d, "finishParticleSizeVariance");
+    endSizeEqualsStart_ = endSize_ == -1;  // the designers' "same as the start"
+    startColor_ = colorOf(d, "startColor");
+    startColorVar_ = colorOf(d, "startColorVariance");
+    endColor_ = colorOf(d, "finishColor");
+    endColorVar_ = colorOf(d, "finishColorVariance");
+    startSpin_ = numberOf(d, "rotationStart");
+    startSpinVar_ = numberOf(d, "rotationStartVariance");
+    endSpin_ = numberOf(d, "rotationEnd");
+    endSpinVar_ = numberOf(d, "rotationEndVariance");
+    posVar_ = {numberOf(d, "sourcePositionVariancex"), numberOf(d, "sourcePositionVariancey")};
+    startRadius_ = numberOf(d, "maxRadius");
+    startRadiusVar_ = numberOf(d, "maxRadiusVariance");
+    endRadius_ = numberOf(d, "minRadius");
+    endRadiusVar_ = numberOf(d, "minRadiusVariance");
+    rotatePerSecond_ = numberOf(d, "rotatePerSecond");
+    rotatePerSecondVar_ = numberOf(d, "rotatePerSecondVariance");
+    emissionRate_ = life_ > 0 ? static_cast<float>(total) / life_ : 0;
+
+    auto src = static_cast<unsigned>(numberOf(d, "blendFuncSource"));
+    auto dst = static_cast<unsigned>(numberOf(d, "blendFuncDestination"));
+    bool given = d.count("blendFuncSource") && d.count("blendFuncDestination");
+    blend_ = given && isBlendFactor(src) && isBlendFactor(dst) ? BlendFunc{src, dst} : BlendFunc::alpha();
+
+    // An embedded picture (textureImageData) is not read: the name is what counts.
+    std::string textureName;
+    if (auto it = d.find("textureFileName"); it != d.end()) textureName = it->second.asString();
+    if (textureName.empty()) {
+        Texture* dot = makeDot();
+        texture_ = dot;
+        dot->release();
+    } else {
+        texture_ = engine_->textures().addImage(textureName);
+    }
+
+    resetSystem();
+    return true;
+}
+
+void ParticleSystem::setTexture(Texture* texture) { texture_ = texture; }
+
+void ParticleSystem::resetSystem() {
+    active_ = true;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    particles_.clear();
+    reportPending_ = true;
+}
+
+void ParticleSystem::stopSystem() {
+    active_ = false;
+    reportPending_ = false;  // it never began to emit
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+float ParticleSystem::random11() {
+    return static_cast<float>(engine_->random().next() / 4294967296.0 * 2.0 - 1.0);
+}
+
+void ParticleSystem::report() {
+    Vec2 w = convertToWorldSpace(Vec2::ZERO);
+    auto hundredths = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
+    engine_->trace().emit("particle", {{"file", fileName_}, {"x", hundredths(w.x)}, {"y", hundredths(w.y)}});
+}
+
+void ParticleSystem::emitParticle() {
+    Particle p;
+    p.timeToLive = std::max(0.0f, life_ + lifeVar_ * random11());
+    p.pos = {posVar_.x * random11(), posVar_.y * random11()};
+    p.origin = p.pos;
+    p.birth = getNodeToWorldTransform();
+
+    Color4F start = clampColor({startColor_.r + startColorVar_.r * random11(), startColor_.g + startColorVar_.g * random11(),
+                                startColor_.b + startColorVar_.b * random11(), startColor_.a + startColorVar_.a * random11()});
+    Color4F end = clampColor({endColor_.r + endColorVar_.r * random11(), endColor_.g + endColorVar_.g * random11(),
+                              endColor_.b + endColorVar_.b * random11(), endColor_.a + endColorVar_.a * random11()});
+    float startSize = std::max(0.0f, startSize_ + startSizeVar_ * random11());
+    float endSize = std::max(0.0f, endSize_ + endSizeVar_ * random11());
+    if (endSizeEqualsStart_) endSize = startSize;
+    float startSpin = startSpin_ + startSpinVar_ * random11();
+    float endSpin = endSpin_ + endSpinVar_ * random11();
+    float angle = degreesToRadians(angle_ + angleVar_ * random11());
+    if (mode_ == EmitterMode::Gravity) {
+        float speed = speed_ + speedVar_ * random11();
+        p.dir = Vec2{std::cos(angle), std::sin(angle)} * speed;
+        p.radialAccel = radialAccel_ + radialAccelVar_ * random11();
+        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * random11();
+    } else {
+        float startRadius = startRadius_ + startRadiusVar_ * random11();
+        float endRadius = endRadius_ + endRadiusVar_ * random11();
+        p.radius = startRadius;
+        p.angle = angle;
+        p.degreesPerSecond = degreesToRadians(rotatePerSecond_ + rotatePerSecondVar_ * random11());
+        p.pos = p.origin + Vec2{std::cos(angle), std::sin(angle)} * startRadius;
+        if (p.timeToLive > 0) p.deltaRadius = static_cast<float>((endRadius - startRadius) / p.timeToLive);
+    }
+    if (p.timeToLive <= kTimeTolerance) return;  // born dead: nothing to show
+    auto perSecond = [&p](float from, float to) { return static_cast<float>((to - from) / p.timeToLive); };
+    p.color = start;
+    p.deltaColor = {perSecond(start.r, end.r), perSecond(start.g, end.g), perSecond(start.b, end.b),
+                    perSecond(start.a, end.a)};
+    p.size = startSize;
+    p.deltaSize = perSecond(startSize, endSize);
+    p.rotation = startSpin;
+    p.deltaRotation = perSecond(startSpin, endSpin);
+    particles_.push_back(p);
+}
+
+void ParticleSystem::advance(Particle& p, float dt) const {
+    if (mode_ == EmitterMode::Gravity) {
+        Vec2 radial = p.pos.normalized();
+        Vec2 tangential{-radial.y, radial.x};
+        Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity_;
+        p.dir += accel * dt;
+        p.pos += p.dir * dt;
+    } else {
+        p.angle += p.degreesPerSecond * dt;
+        p.radius += p.deltaRadius * dt;
+        p.pos = p.origin + Vec2{std::cos(p.angle), std::sin(p.angle)} * p.radius;
+    }
+    p.color.r += p.deltaColor.r * dt;
+    p.color.g += p.deltaColor.g * dt;
+    p.color.b += p.deltaColor.b * dt;
+    p.color.a += p.deltaColor.a * dt;
+    p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+    p.rotation += p.deltaRotation * dt;
+}
+
+void ParticleSystem::update(float dt) {
+    if (reportPending_) {
+        reportPending_ = false;
+        report();
+    }
+    // Age first, so a particle is drawn where it was born in its first frame.
+    auto dead = [dt](Particle& p) {
+        p.timeToLive -= dt;
+        return p.timeToLive <= kTimeTolerance;
+    };
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), dead), particles_.end());
+    for (Particle& p : particles_) advance(p, dt);
+
+    bool emitting = active_ && (duration_ < 0 || elapsed_ < duration_ - kTimeTolerance);
+    if (emitting && emissionRate_ > 0 && particles_.size() < static_cast<std::size_t>(totalParticles_)) {
+        emitCounter_ += static_cast<double>(dt) * emissionRate_;
+        while (emitCounter_ >= 1.0 - 1e-9 && particles_.size() < static_cast<std::size_t>(totalParticles_)) {
+            emitParticle();
+            emitCounter_ -= 1.0;
+        }
+        emitCounter_ = std::max(0.0, emitCounter_);
+    }
+    elapsed_ += dt;
+    if (active_ && duration_ >= 0 && elapsed_ >= duration_ - kTimeTolerance) active_ = false;
+    if (autoRemove_ && isFinished()) removeFromParent();
+}
+
+Vec2 ParticleSystem::worldPositionOf(const Particle& p) const {
+    if (positionType_ == PositionType::Free) return p.birth.apply(p.pos);
+    return getNodeToWorldTransform().apply(p.pos);
+}
+
+void ParticleSystem::draw(DrawList& list, const AffineTransform& nodeToWorld) {
+    if (particles_.empty() || !texture_) return;
+    // Free particles live in the world; the list may be drawn in another space
+    // (a render texture's), so map world to it through this node's two transforms.
+    AffineTransform worldToList = AffineTransform::identity();
+    if (positionType_ == PositionType::Free) {
+        AffineTransform world = getNodeToWorldTransform();
+        if (world.a * world.d - world.b * world.c != 0) worldToList = nodeToWorld * world.inverse();
+    }
+    const Size ts = texture_->getContentSize();
+    const Rect texRect{0, 0, ts.width, ts.height};
+    for (const Particle& p : particles_) {
+        AffineTransform base = positionType_ == PositionType::Free ? worldToList * p.birth : nodeToWorld;
+        AffineTransform t = base * AffineTransform::translation(p.pos.x, p.pos.y);
+        if (p.rotation != 0) t = t * AffineTransform::rotationDegrees(p.rotation);
+        Color4F c = clampColor(p.color);
+        auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(v * 255)); };
+        Color4B color{byte(c.r), byte(c.g), byte(c.b), byte(c.a * opacity_ / 255.0f)};
+        float half = p.size / 2;
+        addPictureQuad(list, texture_.get(), texRect, Rect{-half, -half, p.size, p.size}, t, color, blend_);
+    }
+}
+
+}  // namespace engine

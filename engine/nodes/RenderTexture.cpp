@@ -1,0 +1,121 @@
+#include "engine/nodes/RenderTexture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/storage/FileLocator.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kTag = "rendertexture";
+
+std::uint8_t unitToByte(float v) {
+    if (!(v > 0)) return 0;  // NaN too
+    return static_cast<std::uint8_t>(std::lround(std::min(v, 1.0f) * 255.0f));
+}
+}  // namespace
+
+RenderTexture::RenderTexture() { anchor_ = {0.5f, 0.5f}; }
+RenderTexture::~RenderTexture() = default;
+
+RenderTexture* RenderTexture::create(int width, int height) {
+    auto* rt = new RenderTexture();
+    if (rt->initWithSize(width, height)) {
+        rt->autorelease();
+        return rt;
+    }
+    delete rt;
+    return nullptr;
+}
+
+bool RenderTexture::initWithSize(int width, int height) {
+    if (!init()) return false;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        logTagged(kTag, "refused a render texture of %d x %d", width, height);
+        return false;
+    }
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    auto* tex = new Texture("RenderTexture", std::move(img));
+    texture_ = tex;
+    tex->release();  // texture_ holds it
+    setContentSize(Size{static_cast<float>(width), static_cast<float>(height)});
+    sprite_ = Sprite::createWithTexture(tex);
+    sprite_->setPosition(width / 2.0f, height / 2.0f);
+    addChild(sprite_);
+    return true;
+}
+
+void RenderTexture::begin() {
+    collecting_ = true;
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    begin();
+    pending_.clear();
+    clear(r, g, b, a);
+}
+
+void RenderTexture::visit(Node* node) {
+    if (!collecting_ || !node) return;
+    Node* parent = node->getParent();
+    node->visit(pending_, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
+}
+
+void RenderTexture::end() {
+    if (!collecting_) return;
+    collecting_ = false;
+    rasterizePending();
+}
+
+void RenderTexture::rasterizePending() {
+    if (pending_.empty()) return;
+    const float h = texture_->getContentSize().height;
+    const AffineTransform toPixels{1, 0, 0, -1, 0, h};
+    bool drawsItself = std::any_of(pending_.commands().begin(), pending_.commands().end(),
+                                   [this](const DrawCommand& c) { return c.texture.get() == texture_.get(); });
+    if (drawsItself) {
+        // It reads the picture it writes: draw onto a copy.
+        Image copy = texture_->image();
+        rasterize(pending_, copy, toPixels, sampling_);
+        texture_->setImage(std::move(copy));
+    } else {
+        rasterize(pending_, texture_->mutableImage(), toPixels, sampling_);
+    }
+    pending_.clear();
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    rasterizePending();
+    Image& img = texture_->mutableImage();
+    const std::uint8_t px[4] = {unitToByte(r), unitToByte(g), unitToByte(b), unitToByte(a)};
+    for (std::size_t i = 0; i < img.rgba.size(); i += 4) std::copy(px, px + 4, &img.rgba[i]);
+}
+
+Image RenderTexture::newImage() const { return texture_->image(); }
+
+bool RenderTexture::saveToFile(const std::string& name, bool withAlpha) const {
+    const FileLocator& files = engine_->files();
+    if (!FileLocator::isSafeName(name)) {
+        logTagged(kTag, "refused to save \"%s\": not a name inside the writable folder", name.c_str());
+        return false;
+    }
+    std::string path = files.getWritablePath() + name;
+    const Image& img = texture_->image();
+    bool ok = withAlpha ? img.savePng(path) : img.savePngWithoutAlpha(path);
+    if (!ok) {
+        logTagged(kTag, "cannot save %s", path.c_str());
+        return false;
+    }
+    files.noteWritten(path);
+    return true;
+}
+
+}  // namespace engine

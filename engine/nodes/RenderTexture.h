@@ -1,0 +1,68 @@
+// A picture drawn on the CPU: begin, visit nodes, end. A visited node is drawn
+// as the screen would show it (its world transform), the texture's pixel (0, 0)
+// being the bottom left of the design space; end() rasterises what was
+// collected. The pixels are kept upright (first row at the top), so the node
+// shows what was drawn the right way up and saved pictures need no flip.
+// On stage it is a node of the picture's size, anchored at its centre, which
+// draws through its sprite child.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Image.h"
+#include "engine/nodes/Node.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"  // DrawList holds textures
+#include "engine/render/SoftwareRasterizer.h"
+
+namespace engine {
+
+class Sprite;
+class Texture;
+
+class RenderTexture : public Node {
+public:
+    // Null when a side is not between 1 and kMaxSide pixels.
+    static RenderTexture* create(int width, int height);
+    static constexpr int kMaxSide = 16384;
+    bool initWithSize(int width, int height);
+
+    // Starts collecting draws (again, if already collecting).
+    void begin();
+    void beginWithClear(float r, float g, float b, float a);
+    // Collects the node's subtree with its world transform. Outside begin/end it draws nothing.
+    void visit(Node* node);
+    using Node::visit;
+    // Rasterises what was collected onto the pixels.
+    void end();
+    bool isCollecting() const { return collecting_; }
+    // What begin() collects into, for visiting with a transform of one's own.
+    DrawList& getDrawList() { return pending_; }
+
+    // Sets every pixel (components 0 to 1); draws collected before it are rasterised first.
+    void clear(float r, float g, float b, float a);
+
+    Texture* getTexture() const { return texture_.get(); }
+    Sprite* getSprite() const { return sprite_; }
+    void setSampling(Sampling sampling) { sampling_ = sampling; }
+
+    // The picture, upright.
+    Image newImage() const;
+    // PNG into the writable folder; without alpha (three channels) unless asked.
+    // Reports "file.write". False when the name is refused or the write fails.
+    bool saveToFile(const std::string& name, bool withAlpha = false) const;
+
+    RenderTexture();
+    ~RenderTexture() override;
+
+private:
+    void rasterizePending();
+
+    RefPtr<Texture> texture_;
+    Sprite* sprite_ = nullptr;  // a child
+    DrawList pending_;
+    bool collecting_ = false;
+    Sampling sampling_ = Sampling::Bilinear;
+};
+
+}  // namespace engine

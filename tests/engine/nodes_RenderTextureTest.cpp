@@ -1,0 +1,243 @@
+// Render textures: visited nodes land on the pixels where the screen would show
+// them, upright; clearing, erasing and saving work on those pixels.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/Texture.h"
+#include "engine/storage/FileLocator.h"
+#include "nodes_TestSupport.h"
+
+using namespace engine;
+using nodes_test::Stage;
+
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+constexpr Color4B kClear{0, 0, 0, 0};
+
+Color4B pixel(const Image& img, int x, int y) {
+    const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// A 2 x 2 picture: red and green on top, blue and white below.
+class QuadrantStage : public Stage {
+public:
+    QuadrantStage() {
+        writePicture("quadrants.png", 2, 2, [](int x, int y) {
+            const Color4B rows[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};
+            return rows[y][x];
+        });
+    }
+};
+
+struct PoseCase {
+    const char* name;
+    std::function<Node*(Stage&, Sprite*)> pose;  // returns the node to visit
+    Color4B topLeft, topRight, bottomLeft, bottomRight;
+};
+
+class SpritePose : public ::testing::TestWithParam<PoseCase> {};
+
+}  // namespace
+
+// The sprite is shown 4 x 4 around (4, 4) of an 8 x 8 texture; each quadrant of
+// that square is 2 x 2 pixels of one colour.
+TEST_P(SpritePose, LandsOnTheExpectedPixels) {
+    QuadrantStage s;
+    const PoseCase& c = GetParam();
+    RenderTexture* rt = RenderTexture::create(8, 8);
+    rt->setSampling(Sampling::Nearest);
+    Sprite* sprite = Sprite::create("quadrants.png");
+    sprite->setPosition(4, 4);
+    sprite->setScale(2);
+    Node* visited = c.pose(s, sprite);
+    rt->begin();
+    rt->visit(visited);
+    rt->end();
+
+    Image img = rt->newImage();
+    auto quadrant = [&](int x0, int y0) {
+        Color4B first = pixel(img, x0, y0);
+        for (int y = y0; y < y0 + 2; ++y)
+            for (int x = x0; x < x0 + 2; ++x) EXPECT_EQ(pixel(img, x, y), first) << x << "," << y;
+        return first;
+    };
+    EXPECT_EQ(quadrant(2, 2), c.topLeft);
+    EXPECT_EQ(quadrant(4, 2), c.topRight);
+    EXPECT_EQ(quadrant(2, 4), c.bottomLeft);
+    EXPECT_EQ(quadrant(4, 4), c.bottomRight);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (x < 2 || x >= 6 || y < 2 || y >= 6) {
+                EXPECT_EQ(pixel(img, x, y), kClear) << x << "," << y;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poses, SpritePose,
+    ::testing::Values(
+        PoseCase{"Upright", [](Stage&, Sprite* s) -> Node* { return s; }, kRed, kGreen, kBlue, kWhite},
+        PoseCase{"RotatedClockwise", [](Stage&, Sprite* s) -> Node* { s->setRotation(90); return s; },
+                 kBlue, kRed, kWhite, kGreen},
+        PoseCase{"MirroredByScale", [](Stage&, Sprite* s) -> Node* { s->setScaleX(-2); return s; },
+                 kGreen, kRed, kWhite, kBlue},
+        PoseCase{"FlippedY", [](Stage&, Sprite* s) -> Node* { s->setFlippedY(true); return s; },
+                 kBlue, kWhite, kRed, kGreen},
+        PoseCase{"Faded", [](Stage&, Sprite* s) -> Node* { s->setOpacity(128); return s; },
+                 Color4B{128, 0, 0, 128}, Color4B{0, 128, 0, 128}, Color4B{0, 0, 128, 128}, Color4B{128, 128, 128, 128}},
+        PoseCase{"InsideAScaledParentWithItsWorldTransform",
+                 [](Stage& st, Sprite* s) -> Node* {
+                     Node* parent = Node::create();
+                     parent->setPosition(2, 2);
+                     parent->setScale(2);
+                     st.scene()->addChild(parent);
+                     s->setPosition(1, 1);
+                     s->setScale(1);
+                     parent->addChild(s);
+                     return s;
+                 },
+                 kRed, kGreen, kBlue, kWhite}),
+    [](const ::testing::TestParamInfo<PoseCase>& p) { return std::string(p.param.name); });
+
+TEST(RenderTexture, ShowsWhatWasDrawnUprightWhereItWasDrawn) {
+    // A window-sized texture at the window's centre, holding a sprite drawn into
+    // it, looks on screen exactly like the sprite itself.
+    QuadrantStage s;
+    auto screen = [&]() {
+        Image img;
+        img.width = 768;
+        img.height = 1024;
+        img.rgba.assign(768 * 1024 * 4, 0);
+        rasterize(s.drawScene(), img, designToPixelsFor({768, 1024}, 768, 1024), Sampling::Nearest);
+        return img;
+    };
+    Sprite* sprite = Sprite::create("quadrants.png");
+    sprite->setPosition(100, 900);
+    sprite->setScale(20);
+    s.scene()->addChild(sprite);
+    Image direct = screen();
+
+    RenderTexture* rt = RenderTexture::create(768, 1024);
+    rt->setSampling(Sampling::Nearest);
+    rt->setPosition(384, 512);
+    rt->begin();
+    rt->visit(sprite);
+    rt->end();
+    sprite->removeFromParent();
+    s.scene()->addChild(rt);
+    Image shown = screen();
+
+    EXPECT_EQ(pixel(direct, 90, 1024 - 910), kRed) << "the picture's top left is up on the screen";
+    EXPECT_TRUE(direct.rgba == shown.rgba);
+}
+
+TEST(RenderTexture, ClearFillsEveryPixelAndDropsWhatWasCollectedBefore) {
+    QuadrantStage s;
+    RenderTexture* rt = RenderTexture::create(8, 8);
+    rt->clear(0.2f, 0.4f, 0.6f, 1.0f);
+    Image img = rt->newImage();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) ASSERT_EQ(pixel(img, x, y), (Color4B{51, 102, 153, 255}));
+
+    Sprite* left = Sprite::create("quadrants.png");
+    left->setPosition(2, 4);
+    Sprite* right = Sprite::create("quadrants.png");
+    right->setPosition(6, 4);
+    rt->begin();
+    rt->visit(left);
+    rt->clear(0, 0, 0, 0);
+    rt->visit(right);
+    rt->end();
+    img = rt->newImage();
+    EXPECT_EQ(pixel(img, 1, 3), kClear) << "drawn before the clear";
+    EXPECT_EQ(pixel(img, 5, 3), kRed) << "drawn after it";
+
+    rt->beginWithClear(1, 1, 1, 1);
+    rt->end();
+    EXPECT_EQ(pixel(rt->newImage(), 5, 3), kWhite);
+}
+
+TEST(RenderTexture, EraserBrushTakesAwayAlphaWhereItIsOpaque) {
+    Stage s;
+    s.writePicture("brush.png", 4, 4, [](int x, int) {
+        return x < 2 ? Color4B{255, 255, 255, 255} : Color4B{255, 255, 255, 128};
+    });
+    RenderTexture* rt = RenderTexture::create(8, 8);
+    rt->setSampling(Sampling::Nearest);
+    rt->clear(1, 0, 0, 1);
+    Sprite* brush = Sprite::create("brush.png");
+    brush->setBlendFunc(BlendFunc{BlendFunc::ZERO, BlendFunc::ONE_MINUS_SRC_ALPHA});
+    brush->setPosition(4, 4);  // covers 2..6 x 2..6
+    rt->begin();
+    rt->visit(brush);
+    rt->end();
+    Image img = rt->newImage();
+    EXPECT_EQ(pixel(img, 2, 3), kClear) << "the opaque half erases";
+    EXPECT_EQ(pixel(img, 4, 3), (Color4B{127, 0, 0, 127})) << "the half-transparent half halves";
+    EXPECT_EQ(pixel(img, 0, 0), kRed) << "outside the brush the picture stays";
+    EXPECT_EQ(pixel(img, 6, 3), kRed);
+}
+
+TEST(RenderTexture, VisitingItselfDrawsItsOldPicture) {
+    Stage s;
+    s.writeSolidPicture("column.png", 2, 8, kRed);
+    RenderTexture* rt = RenderTexture::create(8, 8);
+    rt->setSampling(Sampling::Nearest);
+    Sprite* column = Sprite::create("column.png");
+    column->setAnchorPoint(Vec2::ZERO);
+    rt->begin();
+    rt->visit(column);  // columns 0 and 1
+    rt->end();
+    // Its own picture, two pixels to the right, added over itself: reading pixels
+    // already written would smear the column across the whole row.
+    rt->getSprite()->setBlendFunc(BlendFunc{BlendFunc::ONE, BlendFunc::ONE});
+    rt->setPosition(6, 4);
+    rt->begin();
+    rt->visit(rt);
+    rt->end();
+    Image img = rt->newImage();
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(pixel(img, x, 3), x < 4 ? kRed : kClear) << x;
+}
+
+TEST(RenderTexture, SavesAThreeChannelPngOfItsSizeIntoTheWritableFolder) {
+    QuadrantStage s;
+    RenderTexture* rt = RenderTexture::create(30, 20);
+    rt->clear(0, 1, 0, 0.5f);
+    ASSERT_TRUE(rt->saveToFile("Image_Save.png"));
+    std::string png = FileLocator::readFile(s.writablePath("Image_Save.png")).value_or("");
+    ASSERT_GT(png.size(), 26u);
+    auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(png[i]); };
+    auto be32 = [&](std::size_t i) { return byteAt(i) << 24 | byteAt(i + 1) << 16 | byteAt(i + 2) << 8 | byteAt(i + 3); };
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(be32(16), 30);
+    EXPECT_EQ(be32(20), 20);
+    EXPECT_EQ(byteAt(25), 2) << "colour type 2: RGB, no alpha";
+    EXPECT_FALSE(nodes_test::fs::exists(s.writablePath("Image_Save.png.tmp")));
+    auto writes = s.events("file.write");
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0]["name"], "Image_Save.png");
+    auto back = Image::loadFromMemory(png);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(pixel(*back, 29, 19), (Color4B{0, 255, 0, 255}));
+
+    EXPECT_FALSE(rt->saveToFile("../outside.png"));
+    EXPECT_FALSE(rt->saveToFile(""));
+    EXPECT_EQ(s.events("file.write").size(), 1u);
+}
+
+TEST(RenderTexture, RefusesSizesWithoutPixels) {
+    Stage s;
+    for (auto [w, h] : {std::pair{0, 10}, {10, 0}, {-5, 5}, {RenderTexture::kMaxSide + 1, 1}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        EXPECT_EQ(RenderTexture::create(w, h), nullptr);
+    }
+    RenderTexture* one = RenderTexture::create(1, 1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->getContentSize(), (Size{1, 1}));
+}
