@@ -1,0 +1,128 @@
+#include "DragTool/LevelServices.h"
+
+#include <cstdio>
+
+#include "SoundAction.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace DragTool {
+
+unsigned playEffect(const std::string& file) {
+    return engine::AudioPlayer::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+std::string numbered(const char* pattern, int n) {
+    char name[160];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+bool firstTime(std::span<unsigned char> flags, int n) {
+    if (n < 0 || static_cast<std::size_t>(n) >= flags.size()) {
+        engine::log("voice-over %d has no once-only flag; not played", n);
+        return false;
+    }
+    unsigned char& flag = flags[static_cast<std::size_t>(n)];
+    if (flag) return false;
+    flag = 1;
+    return true;
+}
+
+void playVoice(unsigned& voiceId, const std::string& file) {
+    engine::AudioPlayer::getInstance().stopEffect(voiceId);
+    voiceId = playEffect(file);
+}
+
+void startAlarm(engine::Sprite* overlay, bool& sirenPlayed) {
+    if (!overlay) return;
+    overlay->setVisible(true);
+    engine::FiniteAction* blink =
+        engine::Sequence::create(engine::FadeTo::create(0.3f, 100), engine::FadeTo::create(0.3f, 255));
+    overlay->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::Repeat::create(blink, 20), engine::FadeTo::create(0, 0))));
+    if (sirenPlayed) return;
+    sirenPlayed = true;
+    // Two parts of one 12 s siren, each cut at its end.
+    overlay->runAction(
+        engine::Sequence::create(SoundAction::create(kSiren, 8.34f, 0), SoundAction::create(kSiren, 3.66f, 0)));
+}
+
+void stopAlarm(engine::Sprite* overlay) {
+    if (overlay) {
+        overlay->stopAllActions();
+        overlay->setVisible(false);
+    }
+    engine::AudioPlayer::getInstance().stopAllEffects();
+}
+
+void zoomTo(engine::Node* layer, engine::Vec2 scale) {
+    if (!layer) return;
+    layer->stopAllActions();
+    layer->runAction(engine::ScaleTo::create(0.5f, scale.x, scale.y));
+}
+
+void bob(engine::Sprite* arrow, engine::Vec2 by) {
+    if (!arrow) return;
+    arrow->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::MoveBy::create(0.3f, by), engine::MoveBy::create(0.3f, -by))));
+}
+
+void resetArrows(std::span<engine::Sprite*> arrows, float rotation, engine::Vec2 by) {
+    for (engine::Sprite* arrow : arrows) {
+        if (!arrow) continue;
+        arrow->setScale(1);
+        arrow->stopAllActions();
+        arrow->setOpacity(255);
+        arrow->setRotation(rotation);
+        bob(arrow, by);
+    }
+}
+
+void parkArrow(engine::Sprite* arrow) {
+    if (!arrow) return;
+    arrow->setOpacity(0);
+    arrow->setPosition(kParked);
+}
+
+engine::Vec2 convertBetween(const engine::Node* from, engine::Vec2 point, const engine::Node* to) {
+    engine::Vec2 world = from ? from->convertToWorldSpace(point) : point;
+    return to ? to->convertToNodeSpace(world) : world;
+}
+
+TouchPoints touchPoints(const engine::Touch* touch, const engine::Node* level, const engine::Node* zoomLayer,
+                        const engine::Node* panelLayer) {
+    // The view's point is the design space, which is the world's.
+    const engine::Vec2 world = touch->getLocationInView();
+    auto in = [world](const engine::Node* n) { return n ? n->convertToNodeSpace(world) : world; };
+    return {in(level), in(zoomLayer), in(panelLayer)};
+}
+
+engine::Sprite* makeSprite(const std::string& file) {
+    if (engine::Sprite* s = engine::Sprite::create(file)) return s;
+    engine::log("%s: no sprite; an empty one stands in", file.c_str());
+    return engine::Sprite::create();
+}
+
+engine::ParticleSystem* makeParticles(const std::string& file) {
+    if (engine::ParticleSystem* p = engine::ParticleSystem::create(file)) return p;
+    engine::log("%s: no particle system; an empty one stands in", file.c_str());
+    auto* p = new engine::ParticleSystem();
+    p->initWithDictionary({}, file);
+    p->autorelease();
+    return p;
+}
+
+engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::string& atlasFile) {
+    if (auto* s = engine::SkeletonAnimation::createWithFile(jsonFile, atlasFile, 1.0f)) return s;
+    engine::log("%s: no skeleton; an empty one stands in", jsonFile.c_str());
+    return engine::SkeletonAnimation::createWithData(nullptr);
+}
+
+}  // namespace DragTool

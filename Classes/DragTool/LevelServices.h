@@ -1,0 +1,75 @@
+// The small services every drag-the-tool level carries: once-only voice-overs,
+// a voice-over that cuts the previous one, the red alarm with its siren, the
+// patient layer's zoom, the guide arrows' bobbing, touch points in the three
+// spaces, and node makers that never hand back null (a missing picture or
+// particle file gives a stand-in, so no step ever holds a null node).
+// All sounds are effects with no loop, pitch 1, pan 0 and gain 1.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+class Node;
+class ParticleSystem;
+class SkeletonAnimation;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+namespace DragTool {
+
+inline constexpr const char* kPanelSound = "panel Entry & Exit.mp3";
+inline constexpr const char* kButtonSound = "Other button.mp3";
+inline constexpr const char* kToolPutSound = "tool put in panel.mp3";
+inline constexpr const char* kSiren = "Ambulance Sound.mp3";
+inline constexpr engine::Vec2 kParked{100000, 100000};
+
+unsigned playEffect(const std::string& file);
+// A picture name with a number in it: numbered("Panel_Cutter_%d.png", 2).
+std::string numbered(const char* pattern, int n);
+
+// checkVocalOnce over a level's flags: true the first time n is asked (and n is
+// marked), false afterwards. A number outside the flags is never spoken.
+bool firstTime(std::span<unsigned char> flags, int n);
+// playVocal: cuts the voice-over in voiceId, plays file and keeps its id.
+void playVoice(unsigned& voiceId, const std::string& file);
+
+// setRedEffect: the overlay shows and blinks forever (20 blinks between
+// opacity 100 and 255, then one blank frame); the first call of a visit
+// also sounds the siren for 12 s, cut at its end.
+void startAlarm(engine::Sprite* overlay, bool& sirenPlayed);
+// stopRedEffect: the blinking stops, the overlay hides and every effect stops.
+void stopAlarm(engine::Sprite* overlay);
+
+// The patient layer scales in 0.5 s to the scale, about its centre, after
+// whatever zoom ran is stopped.
+void zoomTo(engine::Node* layer, engine::Vec2 scale);
+
+// Guide arrows: each gets scale 1, loses its actions, opacity 255 and the
+// rotation, and bobs forever by `by` and back, 0.3 s each way. Positions are
+// left alone, so parked arrows stay off screen.
+void resetArrows(std::span<engine::Sprite*> arrows, float rotation, engine::Vec2 by);
+void bob(engine::Sprite* arrow, engine::Vec2 by);
+// Opacity 0, far off screen.
+void parkArrow(engine::Sprite* arrow);
+
+// A point of one node's space in another's, through world space.
+engine::Vec2 convertBetween(const engine::Node* from, engine::Vec2 point, const engine::Node* to);
+
+struct TouchPoints {
+    engine::Vec2 level, zoom, panel;
+};
+// The touch in the level layer's, the zoomed layer's and the tray layer's spaces.
+TouchPoints touchPoints(const engine::Touch* touch, const engine::Node* level, const engine::Node* zoomLayer,
+                        const engine::Node* panelLayer);
+
+// Never null: a missing picture is a placeholder, a missing particle file a
+// system that emits nothing, unreadable skeleton files a figure with no bones.
+engine::Sprite* makeSprite(const std::string& file);
+engine::ParticleSystem* makeParticles(const std::string& file);
+engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::string& atlasFile);
+
+}  // namespace DragTool

@@ -1,0 +1,77 @@
+// A drag-the-tool level's tools as data: one row per tool number, kept as
+// constexpr tables by each level. Entry 0 of a table is never a tool; a row
+// without an image is no tool either. Offsets that follow the finger are
+// written as a constant plus parts of the tool picture's width and height,
+// because the levels give them that way ("150 - w/2", "h - 20").
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+#include "engine/core/Geometry.h"
+
+namespace DragTool {
+
+// A tool sprite's opacity is its tray state.
+inline constexpr std::uint8_t kOffered = 255;  // in the tray after its ride-in, or armed again on the body
+inline constexpr std::uint8_t kPlaced = 254;   // parked on the body by a step
+inline constexpr std::uint8_t kIdle = 253;     // before its turn and after its step (greyed)
+
+// The step state a finished tool keeps.
+inline constexpr int kDone = 100;
+
+// a + w * (picture width) + h * (picture height).
+struct Span {
+    float a = 0, w = 0, h = 0;
+    constexpr float of(engine::Size s) const { return a + w * s.width + h * s.height; }
+};
+
+struct Offset {
+    Span x{}, y{};
+    constexpr engine::Vec2 of(engine::Size s) const { return {x.of(s), y.of(s)}; }
+};
+
+// The step states in which a held tool follows the finger (states 0 to 31).
+struct Follow {
+    std::uint32_t states = 0;
+    bool always = false;
+    constexpr bool allows(int state) const {
+        return always || (state >= 0 && state < 32 && ((states >> state) & 1u) != 0);
+    }
+};
+constexpr Follow followIn(std::initializer_list<int> states) {
+    Follow f;
+    for (int s : states) f.states |= 1u << s;
+    return f;
+}
+
+// What rides with a tool: a bottle's cap lies beside it in the tray and jumps
+// off when it is picked; a cotton's soaked tip is a child of the tool that the
+// rubbing fades in. Both live in the level's cap array.
+enum class Cap { None, Bottle, Tip };
+
+struct ToolSpec {
+    const char* image = nullptr;
+    engine::Vec2 anchor{0.5f, 0};
+    // The shadow is a child of the tool at z -1, at (w / 2, 15) plus this offset.
+    const char* shadow = nullptr;
+    engine::Vec2 shadowOffset{};
+    engine::Vec2 shadowAnchor{0.5f, 1};
+    float shadowScale = 1;
+    Cap cap = Cap::None;
+    const char* capImage = nullptr;
+    engine::Vec2 capRest{};  // a bottle cap's tray point
+    const char* label = nullptr;  // a fixed picture at the tool's centre, z 5
+    // movePanelTools: where the tool's anchor goes from the finger, and in which states.
+    Offset grip{};
+    Follow follows{};
+    // moveLayerDummy: where the working end lies from the finger.
+    Offset tip{};
+    // The drag hint's end point (toolTargets).
+    engine::Vec2 hintEnd{};
+};
+
+using ToolTable = std::span<const ToolSpec>;
+
+}  // namespace DragTool

@@ -1,0 +1,229 @@
+// The preparation: the injection, the iodine pour, the cotton rub, the marker
+// and the cut (tools 1 to 5); the gel and the second cotton reuse the pour
+// and the rub (tools 9 and 10).
+#include <algorithm>
+
+#include "DragTool/LevelServices.h"
+#include "HintAnimation.h"
+#include "Phase1_BabyBornView.h"
+#include "Phase1_BabyBornView/BabyData.h"
+#include "SoundAction.h"
+#include "engine/actions/Actions.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace {
+
+constexpr const char* kTapSound = "tap button.mp3";
+
+void playEffect(const char* file) { DragTool::playEffect(file); }
+
+// A tool placed on the body lies with its left edge on the zone point.
+engine::Vec2 besideZone(engine::Vec2 zoneInTray, const engine::Sprite* tool) {
+    return zoneInTray + engine::Vec2{tool->getContentSize().width / 2, 0};
+}
+
+}  // namespace
+
+// ---- 1: the injection ----
+
+void Phase1_BabyBornView::pickSyringe() {
+    engine::Sprite* syringe = tray.tool(baby::kSyringe);
+    const int state = tray.state(baby::kSyringe);
+    if (state == 0) {
+        if (checkVocalOnce(1)) playVocal("USE AN INJECTION .mp3");
+        syringe->setTexture(DragTool::numbered("InjectionOnBody%d.png", subPanelChoice));
+        playEffect(kTapSound);
+        guideArrows[0]->setPosition(targetZone->getPosition());
+        ViewZoomIn();
+    } else if (state == 1) {
+        stopRedEffect();
+        playEffect("Injection.mp3");
+        tray.setState(baby::kSyringe, DragTool::kDone);
+        syringe->setTexture(DragTool::numbered("InjectionOnBody%d_1.png", subPanelChoice));
+        finishTool(baby::kSyringe);
+    }
+}
+
+void Phase1_BabyBornView::moveSyringe() {
+    if (tray.state(baby::kSyringe) != 0 || !meetsZone()) return;
+    engine::Sprite* syringe = tray.tool(baby::kSyringe);
+    DragTool::parkArrow(guideArrows[0]);
+    syringe->setPosition(besideZone(zoneInTray(), syringe));
+    syringe->setOpacity(DragTool::kPlaced);
+    currentTool = 0;
+    holdTouchOFF(1);
+    subPanelControl.slideIn();
+}
+
+// ---- 2 and 9: the bottles ----
+
+void Phase1_BabyBornView::pickBottle(int n) {
+    if (n == baby::kIodine) {
+        if (checkVocalOnce(2)) playVocal("apply the iodine.mp3");
+    } else if (checkVocalOnce(3)) {
+        playVocal("APPLY SOME GEL .mp3");
+    }
+    playEffect(kTapSound);
+    guideArrows[0]->setPosition(targetZone->getPosition());
+}
+
+void Phase1_BabyBornView::moveBottle(int n) {
+    if (!meetsZone()) return;
+    engine::Sprite* bottle = tray.tool(n);
+    DragTool::parkArrow(guideArrows[0]);
+    bottle->setPosition(baby::kPouredBottleAt);
+    bottle->setOpacity(DragTool::kPlaced);
+    // The pour is bound to this bottle now, whatever toolNo holds when it runs.
+    bottle->runAction(engine::Sequence::create(
+        engine::RotateTo::create(0.7f, -85), engine::CallFunc::create([this, n] { startParticles(n); }),
+        engine::MoveBy::create(2.5f, {0, 80}), engine::CallFunc::create([this, n] { stopParticles(n); }),
+        engine::RotateTo::create(0.5f, 0)));
+    bottle->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.7f), SoundAction::create("liquid Drop.mp3", 2.7f, 0)));
+
+    float wait = 0.85f;
+    if (n == baby::kGel) {
+        // The gel grows from nothing, 50 below where its offer put the stain.
+        liquidStain->setTexture("P1_liquid_2.png");
+        liquidStain->setScale(0);
+        liquidStain->setPosition(liquidStain->getPosition() - engine::Vec2{0, 50});
+        wait = 0.7f;
+    }
+    liquidStain->runAction(engine::Sequence::create(
+        engine::DelayTime::create(wait), engine::FadeTo::create(0.1f, 255), engine::ScaleTo::create(2.5f, 0.7f),
+        engine::CallFunc::create([this, n] {
+            toolNo = n;
+            ToolComplete();
+        })));
+    toolNo = n;
+    currentTool = 0;
+    holdTouchOFF(4);
+}
+
+// ---- 3 and 10: the cottons ----
+
+void Phase1_BabyBornView::pickCotton(int n) {
+    if (n == baby::kRedCotton) {
+        if (checkVocalOnce(5)) playVocal("USE SOME COTTON .mp3");
+    } else if (checkVocalOnce(6)) {
+        playVocal("USE COTTON TO SPREAD IT EVENLY .mp3");
+    }
+    playEffect(kTapSound);
+    Hint->RoundHint1(targetZone->getPosition(), 0, 0.7f);
+}
+
+void Phase1_BabyBornView::rubCotton(int n) {
+    if (!meets(liquidStain) || liquidStain->getOpacity() < 10) return;
+    if (n == baby::kRedCotton && checkVocalOnce(16)) playVocal("SPREAD THE GEL PROPERLY .mp3");
+    playSfx("cotton rub.mp3");
+    engine::Sprite* tip = tray.cap(n);
+    if (tip) tip->setOpacity(static_cast<std::uint8_t>(std::min(255, tip->getOpacity() + 2)));
+    liquidStain->setOpacity(static_cast<std::uint8_t>(liquidStain->getOpacity() - 2));
+
+    if (liquidStain->getOpacity() <= 15) {
+        if (tip) tip->setOpacity(255);
+        liquidStain->setOpacity(0);
+        liquidStain->setScale(1);
+        finishTool(n);
+        holdTouchOFF(2);
+    }
+    // Rubbing spreads the stain towards its full size, 0.05 every half second.
+    if ((liquidStain->getScaleX() < 1 || liquidStain->getScaleY() < 1) &&
+        liquidStain->getNumberOfRunningActions() == 0) {
+        liquidStain->runAction(engine::ScaleTo::create(0.5f, liquidStain->getScaleX() + 0.05f,
+                                                       liquidStain->getScaleY() + 0.05f));
+    }
+}
+
+// ---- 4: the marker ----
+
+void Phase1_BabyBornView::pickMarker() {
+    if (checkVocalOnce(4)) playVocal("MAKE A MARK .mp3");
+    playEffect(kTapSound);
+    for (int k = 0; k < baby::kSegments; ++k) {
+        if (markLines[k]->getOpacity() != 0) continue;
+        engine::Sprite* arrow = guideArrows[k];
+        arrow->setScale(0.5f);
+        arrow->stopAllActions();
+        arrow->setRotation(-200);
+        DragTool::bob(arrow, {20, 10});
+        arrow->setPosition(markLines[k]->getPosition() + engine::Vec2{20, 0});
+    }
+}
+
+void Phase1_BabyBornView::moveMarker() {
+    for (int n = 0; n < baby::kSegments; ++n) {
+        engine::Sprite* segment = markLines[n];
+        if (meets(segment) && segment->getOpacity() != 255) {
+            playEffect("Marker pen.mp3");
+            DragTool::parkArrow(guideArrows[n]);
+            // The line grows from its left end.
+            segment->runAction(engine::Sequence::create(
+                engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0, 1),
+                engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1, 1))));
+        }
+        // A started segment shows from the next frame, so the last one counts on the move after it.
+        const auto drawn = std::count_if(std::begin(markLines), std::end(markLines),
+                                         [](const engine::Sprite* s) { return s->getOpacity() == 255; });
+        if (drawn == baby::kSegments) {
+            finishTool(baby::kMarker);
+            holdTouchOFF(2);
+            return;
+        }
+    }
+}
+
+// ---- 5: the scalpel ----
+
+void Phase1_BabyBornView::pickScalpel() {
+    playEffect(kTapSound);
+    if (tray.state(baby::kScalpel) != 0) {
+        if (checkVocalOnce(8)) playVocal("CUT IT WITH THE KNIFE.mp3");
+        return;
+    }
+    if (checkVocalOnce(7)) playVocal("NOW CUT IT .mp3");
+    guideArrows[0]->setPosition(targetZone->getPosition());
+    ViewZoomIn();
+}
+
+void Phase1_BabyBornView::moveScalpel() {
+    using namespace baby;
+    engine::Sprite* scalpel = tray.tool(kScalpel);
+    const int state = tray.state(kScalpel);
+    if (state == 0 && meetsZone()) {
+        DragTool::parkArrow(guideArrows[0]);
+        scalpel->setPosition(besideZone(zoneInTray(), scalpel));
+        scalpel->setRotation(-20);
+        scalpel->setOpacity(DragTool::kPlaced);
+        currentTool = 0;
+        holdTouchOFF(1);
+        subPanelControl.slideIn();
+        return;
+    }
+    // The zone hops along the cut and waits for the blade before it hops again.
+    if (state != 1 || targetZone->getNumberOfRunningActions() > 0 || !meetsZone()) return;
+    playEffect("Knife.mp3");
+    engine::ParticleSystem* blood = DragTool::makeParticles("Blood_Fountain.plist");
+    blood->setPosition(targetZone->getPosition());
+    blood->setScale(0.5f);
+    blood->setAutoRemoveOnFinish(true);
+    zoomLayer->addChild(blood, 5);
+
+    stepCounter += kCutHopCounter;
+    const int hop = std::clamp(stepCounter / kCutHopCounter, 0, static_cast<int>(std::size(kCutPath)) - 1);
+    targetZone->runAction(engine::MoveTo::create(0.5f, kCutPath[hop]));
+    const float cut = cutLine->getPercentage();
+    cutLine->runAction(engine::ProgressFromTo::create(0.5f, cut, cut + kCutPercentPerHop));
+
+    if (stepCounter > kCutDoneAbove) {
+        cutLine->stopAllActions();
+        cutLine->runAction(engine::ProgressFromTo::create(0.1f, cutLine->getPercentage(), 100));
+        stepCounter = 0;
+        finishTool(kScalpel);
+        // The drawn mark gives way to the cut.
+        for (engine::Sprite* segment : markLines) segment->setOpacity(0);
+    }
+}
