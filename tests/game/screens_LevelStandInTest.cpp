@@ -69,7 +69,7 @@ TEST_P(StandIn, TheHomeButtonLeadsToTheLevelScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, StandIn,
-    ::testing::Values(StandInCase{1, "Phase1_BabyBornView"}, StandInCase{2, "Phase2"},
+    ::testing::Values(StandInCase{2, "Phase2"},
                       StandInCase{3, "Phase3_HeadSurgery"}, StandInCase{4, "Phase4_ElbowSurgeryView"},
                       StandInCase{5, "Phase5_HeartSurgery"}, StandInCase{6, "Phase6_WoodInjuryView"},
                       StandInCase{7, "Phase7_ShoulderView"}, StandInCase{8, "Phase8_LungSurgery"},

@@ -18,6 +18,9 @@ constexpr const char* kLevelClass[StoryView::kLevels] = {
     "Phase5_HeartSurgery",   "Phase6_WoodInjuryView", "Phase7_ShoulderView", "Phase8_LungSurgery",
     "Phase9_HeadSurgery2",   "Phase10_InsideHeartSurgery"};
 
+// Levels whose own code has replaced the stand-in.
+constexpr bool isBuilt(int level) { return level == 1; }
+
 class Story : public screens_test::ScreenTest {
 protected:
     void SetUp() override {
@@ -61,7 +64,7 @@ TEST_P(StoryOfLevel, ClosesByItselfAfterTheThirdLineAndStartsItsLevel) {
     stepTo(closesAt + 0.03);
     EXPECT_EQ(running(), kLevelClass[level - 1]);
     EXPECT_FALSE(isStory);
-    EXPECT_TRUE(game.logged(std::string(kLevelClass[level - 1]) + " is not built yet"));
+    EXPECT_EQ(game.logged(std::string(kLevelClass[level - 1]) + " is not built yet"), !isBuilt(level));
     EXPECT_TRUE(game.logged("ABC : REplace"));
     EXPECT_TRUE(game.logged("Story No : " + std::to_string(level)));
     EXPECT_EQ(plays("sndStory_" + std::to_string(level) + ".mp3"), 1);
