@@ -55,7 +55,8 @@ protected:
         writeTone(env.assets("long.wav"), 3.0);
         auto opened = engine::MixerAudioPlayer::open();
         player = dynamic_cast<engine::MixerAudioPlayer*>(opened.get());
-        ASSERT_NE(player, nullptr) << "the dummy audio driver should open";
+        ASSERT_NE(player, nullptr) << "the dummy audio driver should open: "
+                                   << (env.logs().empty() ? "" : env.logs().back().second);
         env.engine().setAudio(std::move(opened));
     }
 
