@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/nodes/Scene.h"
@@ -91,23 +92,32 @@ struct TextureHandle {
 
 }  // namespace
 
-// SDL counts its subsystem initialisations, so each renderer holds one.
-class SdlRenderer::VideoSubsystem {
-public:
-    static std::unique_ptr<VideoSubsystem> open() {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            logTagged(kTag, "cannot start SDL video: %s", SDL_GetError());
-            return nullptr;
-        }
-        return std::unique_ptr<VideoSubsystem>(new VideoSubsystem());
-    }
-    ~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-    VideoSubsystem(const VideoSubsystem&) = delete;
-    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+namespace {
 
-private:
-    VideoSubsystem() = default;
-};
+// SDL's video is started once for the process and kept, with the GL library:
+// loading Mesa again for every renderer costs time, and each unload leaks
+// inside the driver (and hides what it holds from the leak checker).
+bool startVideo() {
+    static std::mutex mutex;
+    static bool started = false;
+    std::lock_guard lock(mutex);
+    if (started) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logTagged(kTag, "cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    started = true;
+    return true;
+}
+
+void keepGlLoaded() {
+    static bool tried = false;
+    if (tried) return;
+    tried = true;
+    SDL_GL_LoadLibrary(nullptr);  // when it fails, creating the GL renderer says why
+}
+
+}  // namespace
 
 void SdlRenderer::WindowDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 void SdlRenderer::RendererDeleter::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
@@ -137,9 +147,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(const std::string& title, int width, int height,
                                                  unsigned windowFlags, RenderDriver wanted, bool vsync) {
+    if (!startVideo()) return nullptr;
     std::unique_ptr<SdlRenderer> self(new SdlRenderer());
-    self->video_ = VideoSubsystem::open();
-    if (!self->video_) return nullptr;
     // Naming a driver switches SDL's command batching off unless asked for.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
 
@@ -152,6 +161,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const std::string& title, int w
     if (wanted == RenderDriver::OpenGL) {
         std::string why;
         int index = renderDriverIndex("opengl");
+        if (index >= 0) keepGlLoaded();
         if (index < 0) {
             why = "SDL has no OpenGL renderer";
         } else if (!makeWindow(SDL_WINDOW_OPENGL)) {
@@ -169,6 +179,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const std::string& title, int w
         }
     }
     if (!self->renderer_) {
+        // The window's own pixels, not a GL texture behind them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         int index = renderDriverIndex("software");
         if (!makeWindow(0)) {
             logTagged(kTag, "cannot create a window: %s", SDL_GetError());

@@ -60,7 +60,6 @@ private:
     struct WindowDeleter { void operator()(SDL_Window* w) const; };
     struct RendererDeleter { void operator()(SDL_Renderer* r) const; };
     struct TextureDeleter { void operator()(SDL_Texture* t) const; };
-    class VideoSubsystem;
 
     SdlRenderer();
     static std::unique_ptr<SdlRenderer> create(const std::string& title, int width, int height, unsigned windowFlags,
@@ -69,7 +68,6 @@ private:
     SDL_Texture* textureFor(Texture* texture);
     bool applyBlend(SDL_Texture* texture, BlendFunc blend);
 
-    std::unique_ptr<VideoSubsystem> video_;  // first in, last out
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::unique_ptr<SDL_Texture, TextureDeleter> target_;
