@@ -218,6 +218,25 @@ TEST_P(DriverTest, ClearsToBlackAndReadsBackUpright) {
     EXPECT_EQ(shot->rgba[3], 255);
 }
 
+// The window path draws the same way (here into the offscreen driver's window).
+TEST_P(DriverTest, WindowedRendererDrawsAndReadsBack) {
+    render_test::TestEngine env;
+    auto renderer = engine::SdlRenderer::createWindowed("surgery test", 192, 256, true, GetParam());
+    ASSERT_TRUE(renderer);
+    ASSERT_NE(renderer->window(), nullptr);
+    EXPECT_EQ(renderer->driver(), GetParam());
+    auto red = render_test::solidTexture("red", 40, 40, {255, 0, 0, 255});
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(red.get());
+    sprite->setPosition(100, 900);
+    scene->addChild(sprite);
+    renderer->drawFrame(scene);
+    auto shot = renderer->capture();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(render_test::near(render_test::pixel(*shot, 25, 31), kRed, 10));
+    EXPECT_TRUE(render_test::near(render_test::pixel(*shot, 96, 128), kBlack, 4));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverTest, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),
                          [](const auto& p) { return p.param == RenderDriver::OpenGL ? "GL" : "Software"; });
 
