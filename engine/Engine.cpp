@@ -23,6 +23,7 @@ Engine* g_current = nullptr;
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
     previous_ = g_current;
     g_current = this;
+    if (options_.traceSink) trace_.addSink(options_.traceSink);
     files_ = std::make_unique<FileLocator>(options_.assetsDir, options_.writableDir);
     store_ = std::make_unique<KeyValueStore>(files_->getWritablePath() + "store.json");
     scheduler_ = std::make_unique<Scheduler>();

@@ -34,6 +34,7 @@ struct EngineOptions {
     std::string writableDir;           // empty: the user's data folder
     std::uint32_t seed = 1;            // random source
     bool echoLog = false;              // also print log lines on stderr
+    Trace::Sink traceSink;             // attached before anything starts, so no start-up line is lost
 };
 
 class Engine {

@@ -6,10 +6,6 @@
 
 namespace engine {
 
-namespace {
-constexpr double kTimeEpsilon = 1e-7;
-}
-
 Action* Action::reverse() const { return clone(); }
 
 void Action::startWithTarget(Node* target) {
@@ -19,12 +15,15 @@ void Action::startWithTarget(Node* target) {
 
 void Action::stop() { target_ = nullptr; }
 
+void Action::abandon() { target_ = nullptr; }
+
 void Action::step(float) {}
 
 void Action::update(double) {}
 
 bool TimedAction::initWithDuration(float d) {
-    duration_ = d < 0 ? 0 : d;
+    // Negative and NaN durations act as 0 s (a NaN would never end); infinity never ends.
+    duration_ = d > 0 ? d : 0;
     return true;
 }
 
@@ -40,11 +39,11 @@ void TimedAction::step(float dt) {
         update(1.0);
         return;
     }
-    double t = elapsed_ + kTimeEpsilon >= duration_ ? 1.0 : std::clamp(elapsed_ / duration_, 0.0, 1.0);
+    double t = elapsed_ + kActionTimeTolerance >= duration_ ? 1.0 : std::clamp(elapsed_ / duration_, 0.0, 1.0);
     update(t);
 }
 
-bool TimedAction::isDone() const { return started_ && elapsed_ + kTimeEpsilon >= duration_; }
+bool TimedAction::isDone() const { return started_ && elapsed_ + kActionTimeTolerance >= duration_; }
 
 void InstantAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);

@@ -17,6 +17,10 @@ namespace engine {
 
 class Node;
 
+// Time sums are compared with this tolerance (seconds), so float frame times
+// that add up to a duration count as reaching it.
+inline constexpr double kActionTimeTolerance = 1e-7;
+
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
@@ -27,6 +31,9 @@ public:
     virtual void startWithTarget(Node* target);
     // Lets go of the target.
     virtual void stop();
+    // Taken off its node early (stop all, stop by tag, the node removed): lets go
+    // of the target without stop, so a container walks none of its actions further.
+    virtual void abandon();
     virtual bool isDone() const { return true; }
     // Called by the manager once a frame with the frame's time.
     virtual void step(float dt);
@@ -45,14 +52,16 @@ protected:
     int tag_ = kInvalidTag;
 };
 
-// An action with a known duration (0 for instant ones).
+// An action with a known duration (0 for instant ones). The duration is kept
+// in double: a repeat of 2147483647 passes must still split its time exactly.
 class FiniteAction : public Action {
 public:
-    float getDuration() const { return duration_; }
+    float getDuration() const { return static_cast<float>(duration_); }
+    double getExactDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
 
 protected:
-    float duration_ = 0;
+    double duration_ = 0;
 };
 
 class TimedAction : public FiniteAction {

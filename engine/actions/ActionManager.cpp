@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/actions/Action.h"
 #include "engine/nodes/Node.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 
@@ -11,7 +13,12 @@ ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
     walking_ = false;
+    // Dropping an entry may destroy its node, whose destructor calls back in here:
+    // empty the index first so those calls find nothing.
+    auto doomed = std::move(entries_);
     entries_.clear();
+    index_.clear();
+    doomed.clear();
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
@@ -27,7 +34,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         auto owned = std::make_unique<Entry>();
         e = owned.get();
         e->target = target;
-        e->paused = paused;
+        // A node paused while it had no actions stays paused for its new ones.
+        e->paused = paused || target->engine().scheduler().isTargetPaused(target);
         entries_.push_back(std::move(owned));
         index_[target] = e;
     }
@@ -36,10 +44,12 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::removeSlot(Entry& e, std::size_t index) {
-    if (!e.slots[index].action) return;
+void ActionManager::removeSlot(Entry& e, std::size_t index, bool abandon) {
+    // Held to the end: the slot may hold the last reference.
+    RefPtr<Action> action = e.slots[index].action;
+    if (!action) return;
     if (walking_) {
-        // The manager still holds the action being stepped through its own reference.
+        // The walk still holds the action being stepped through its own reference.
         e.slots[index].action.reset();
         needsSweep_ = true;
     } else {
@@ -48,12 +58,17 @@ void ActionManager::removeSlot(Entry& e, std::size_t index) {
     --e.live;
     if (e.live == 0) {
         needsSweep_ = true;
-        if (!walking_) sweep();
+        if (!walking_) sweep();  // may free the entry: e is not used below
     }
+    if (abandon) action->abandon();
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& e : entries_) removeAllActionsFromTarget(e->target.get());
+    // Removing outside the walk sweeps entries away at once: walk a copy.
+    std::vector<RefPtr<Node>> targets;
+    targets.reserve(entries_.size());
+    for (auto& e : entries_) targets.push_back(e->target);
+    for (auto& t : targets) removeAllActionsFromTarget(t.get());
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -136,7 +151,7 @@ void ActionManager::update(float dt) {
             Slot& again = e->slots[i];
             if (again.action == action && action->isDone()) {
                 action->stop();
-                if (e->slots[i].action == action) removeSlot(*e, i);
+                if (e->slots[i].action == action) removeSlot(*e, i, false);
             }
         }
     }

@@ -1,8 +1,9 @@
 // Runs the actions of every node. Targets are stepped in the order they first
 // got an action, and a target's actions in the order they were added. Actions
 // added during the walk are first stepped on the next frame; actions removed
-// during the walk are not stepped again and are not stopped. A target is kept
-// alive while it has actions.
+// (during the walk or not) are not stepped again and are not stopped, only
+// told through abandon. A target is kept alive while it has actions, and a
+// target paused while it had none starts its new actions paused.
 #pragma once
 
 #include <cstddef>
@@ -53,7 +54,8 @@ private:
         std::size_t live = 0;
     };
     Entry* find(const Node* target) const;
-    void removeSlot(Entry& e, std::size_t index);
+    // abandon: tell the action it was taken off early (not after its own end).
+    void removeSlot(Entry& e, std::size_t index, bool abandon = true);
     void sweep();
 
     std::vector<std::unique_ptr<Entry>> entries_;

@@ -1,0 +1,235 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <sstream>
+
+namespace sim {
+
+namespace {
+
+template <typename T>
+std::optional<T> parseWhole(const std::string& s, T lo, T hi) {
+    T value{};
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || value < lo || value > hi) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--assets DIR]\n"
+           "                   [--frames DIR [--every N]] [--monkey EVENTS [--monkey-script FILE]] [--log]\n"
+           "       surgery-sim --help\n";
+}
+
+const char* helpText() {
+    return R"(surgery-sim: the game without a window, played by a script.
+
+It launches the game through its real entry point, plays the script one
+frame of exactly 1/60 s at a time, then as many random events as --monkey
+asks for, and writes everything the game did as JSON Lines.
+
+usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--assets DIR]
+                   [--frames DIR [--every N]] [--monkey EVENTS [--monkey-script FILE]] [--log]
+
+  --seed N              seed of the game's random source and of the monkey (default 1);
+                        the same seed and script give the same trace, byte for byte
+  --script FILE         the play script (below)
+  --trace FILE          write every event as one JSON object a line, flushed as it
+                        happens: "frame", "t" (seconds since launch), "event", then
+                        the event's own fields
+  --data DIR            the game's writable folder (default: a fresh temporary
+                        folder, removed at the end)
+  --assets DIR          the game's content (default: the nearest "assets" folder
+                        above the program, else above the current folder)
+  --frames DIR          write frame-NNNNNN.png every --every frames (needs the renderer)
+  --every N             with --frames: every N frames (default 10)
+  --monkey EVENTS       after the script (or alone), play EVENTS random taps, drags,
+                        rubs, holds, back keys and background/foreground pairs over
+                        the whole 768 x 1024 screen, a short wait after each, none
+                        longer than 1.5 s; set by --seed
+  --monkey-script FILE  write the monkey's events as a script that replays them
+  --log                 also print the game's log lines on stderr
+  -h, --help            this text
+
+Script: one command a line; '#' starts a comment; points in design units
+(768 x 1024, origin bottom left, y up); numbers are plain decimals (-12.5);
+texts with blanks in double quotes (\" and \\ inside).
+  wait S                   S seconds of frames (round(S * 60))
+  tap X Y                  touch down, one frame, up
+  down X Y | move X Y | up X Y
+                           one touch phase, between frames
+  drag X1 Y1 X2 Y2 S       down, then a move every frame along the line for
+                           S seconds, ending on the end point, then up
+  rub X Y R S              down at (X + R, Y), then a move every frame round the
+                           circle of radius R, one turn every 0.5 s, for S seconds, up
+  hold X Y S               down, S seconds of frames without moving, up
+  key back                 the device back key, pressed and released
+  background | foreground  the host pausing and resuming the app
+  host NAME [ARG]          a native callback from the host, e.g. host ScaleMyView 89
+  shot FILE                write the current frame as PNG (needs the renderer)
+  expect EVENT [FIELD=VALUE ...]
+                           an EVENT with those fields happened since the previous
+                           expect (or the start); otherwise stop with status 1
+A gesture lasts at least one frame. One finger plays: `move` and `up` need a
+`down` first.
+
+Expect values: a text field matches the same text; a number within 1e-4
+(relative above 1); a bool true or false; an array a comma list of items
+(args=en,13; empty for none) or JSON text for texts with commas
+(args="[\"a,b\",1]"); a field the event lacks never matches. FIELD~=PATTERN
+matches a glob (* and ?), e.g. text~="Sharing*".
+
+Exit status: 0 played to the end; 1 an expect failed (the line, what was
+expected and the recent events of that kind go to stderr) or the game did not
+launch; 2 bad flags, an unreadable or broken script (every error with its
+line), or an unwritable trace. The trace up to the stop is always written.
+
+Example:
+  surgery-sim --script tests/e2e/driver/empty-launch.script --trace trace.jsonl
+)";
+}
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    bool everyGiven = false, monkeyScriptGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag.resize(eq);
+        }
+        if (flag == "-h" || flag == "--help") {
+            cl.help = true;
+            continue;
+        }
+        if (flag == "--log") {
+            if (inlineValue) {
+                error = "--log takes no value";
+                return std::nullopt;
+            }
+            cl.driver.echoLog = true;
+            continue;
+        }
+        static const char* const kValued[] = {"--seed", "--script", "--trace", "--data", "--assets",
+                                              "--frames", "--every", "--monkey", "--monkey-script"};
+        bool known = false;
+        for (const char* k : kValued) known = known || flag == k;
+        if (!known) {
+            error = flag.rfind("-", 0) == 0 ? "unknown flag " + flag : "unexpected argument \"" + flag + "\"";
+            return std::nullopt;
+        }
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error = flag + " needs a value";
+            return std::nullopt;
+        }
+        if (value.empty()) {
+            error = flag + " needs a value";
+            return std::nullopt;
+        }
+        if (flag == "--seed") {
+            auto n = parseWhole<std::uint32_t>(value, 0, std::numeric_limits<std::uint32_t>::max());
+            if (!n) {
+                error = "--seed wants a whole number from 0 to 4294967295, got \"" + value + "\"";
+                return std::nullopt;
+            }
+            cl.driver.seed = *n;
+        } else if (flag == "--every") {
+            auto n = parseWhole<int>(value, 1, std::numeric_limits<int>::max());
+            if (!n) {
+                error = "--every wants a whole number of frames from 1, got \"" + value + "\"";
+                return std::nullopt;
+            }
+            cl.driver.every = *n;
+            everyGiven = true;
+        } else if (flag == "--monkey") {
+            auto n = parseWhole<long>(value, 0, std::numeric_limits<long>::max());
+            if (!n) {
+                error = "--monkey wants a whole number of events, got \"" + value + "\"";
+                return std::nullopt;
+            }
+            cl.monkeyEvents = *n;
+        } else if (flag == "--script") {
+            cl.scriptPath = value;
+        } else if (flag == "--trace") {
+            cl.driver.tracePath = value;
+        } else if (flag == "--data") {
+            cl.driver.dataDir = value;
+        } else if (flag == "--assets") {
+            cl.driver.assetsDir = value;
+        } else if (flag == "--frames") {
+            cl.driver.framesDir = value;
+        } else if (flag == "--monkey-script") {
+            cl.monkeyScriptPath = value;
+            monkeyScriptGiven = true;
+        }
+    }
+    if (everyGiven && cl.driver.framesDir.empty()) {
+        error = "--every goes with --frames DIR";
+        return std::nullopt;
+    }
+    if (monkeyScriptGiven && cl.monkeyEvents == 0) {
+        error = "--monkey-script goes with --monkey EVENTS";
+        return std::nullopt;
+    }
+    return cl;
+}
+
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::optional<CommandLine> cl = parseCommandLine(args, error);
+    if (!cl) {
+        err << "surgery-sim: " << error << "\n" << usageText();
+        return kExitUsage;
+    }
+    if (cl->help) {
+        out << helpText();
+        return kExitOk;
+    }
+
+    // The whole script is read and checked before the game starts.
+    std::vector<Command> commands;
+    if (!cl->scriptPath.empty()) {
+        std::ifstream in(cl->scriptPath, std::ios::binary);
+        if (!in) {
+            err << "surgery-sim: cannot read the script " << cl->scriptPath << "\n";
+            return kExitUsage;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        ParseResult parsed = parseScript(text.str());
+        if (!parsed.ok()) {
+            for (const ScriptError& e : parsed.errors) err << cl->scriptPath << ": " << e.describe() << "\n";
+            return kExitUsage;
+        }
+        commands = std::move(parsed.commands);
+    }
+    std::ofstream replay;
+    if (!cl->monkeyScriptPath.empty()) {
+        replay.open(cl->monkeyScriptPath, std::ios::out | std::ios::trunc | std::ios::binary);
+        if (!replay) {
+            err << "surgery-sim: cannot write " << cl->monkeyScriptPath << "\n";
+            return kExitUsage;
+        }
+    }
+
+    Driver driver(cl->driver, err);
+    int status = driver.launch();
+    if (status == kExitOk) status = driver.play(commands, cl->scriptPath.empty() ? "script" : cl->scriptPath);
+    if (status == kExitOk && cl->monkeyEvents > 0) {
+        status = driver.playMonkey(cl->monkeyEvents, replay.is_open() ? &replay : nullptr);
+    }
+    return status;
+}
+
+}  // namespace sim

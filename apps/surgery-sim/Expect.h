@@ -1,0 +1,65 @@
+// Expect lines: `expect EVENT FIELD=VALUE ...` passes when an event of that
+// kind with those fields happened since the previous expect (or the start).
+// Each expect, passed or not, starts a new window, so an event seen before one
+// expect never satisfies the next.
+//
+// How a VALUE meets the event's field:
+//   text     the same text, exactly
+//   number   numerically, within 1e-4 (absolute, or relative above 1)
+//   bool     true or false
+//   null     null
+//   array    a comma list, each item meeting the element by the rules above
+//            (`args=en,13`, an empty VALUE for an empty array), or JSON text
+//            starting with '[' (`args=["a,b",1]`) for texts with commas
+//   object   JSON text
+// FIELD~=PATTERN is the one loose form: a glob (`*` any run, `?` one
+// character) over the text, or over the JSON text of a non-text field.
+// A field the event lacks never matches.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Script.h"
+
+namespace sim {
+
+using Event = nlohmann::ordered_json;
+
+bool globMatches(std::string_view pattern, std::string_view text);
+bool fieldMatches(const Event& actual, const FieldCheck& check);
+bool eventMatches(const Event& event, std::string_view kind, const std::vector<FieldCheck>& fields);
+// "scene name=Level_Screen", as a script would say it.
+std::string describeExpect(std::string_view kind, const std::vector<FieldCheck>& fields);
+
+class ExpectWindow {
+public:
+    static constexpr std::size_t kShown = 10;    // recent events of the kind in a failure report
+    static constexpr std::size_t kEarlier = 3;   // kept per kind from before the window
+
+    // Called by the trace sink, possibly from the host's thread.
+    void record(const Event& event);
+    // Off: events are not kept (the monkey, which no expect follows).
+    void setKeeping(bool keep);
+
+    // Checks an expect line against the window and starts the next window.
+    // Returns the failure report, or nothing when it passed.
+    std::optional<std::string> check(const Command& expect);
+    std::size_t windowSize() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Event> window_;
+    std::map<std::string, std::deque<Event>> earlier_;
+    int previousLine_ = 0;
+    bool keeping_ = true;
+};
+
+}  // namespace sim

@@ -1,0 +1,20 @@
+// Every action kind in one include, for code that builds many of them.
+#pragma once
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/CardinalSpline.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/Easing.h"
+#include "engine/actions/FadeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/MoveActions.h"
+#include "engine/actions/ProgressFromTo.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/RotateActions.h"
+#include "engine/actions/ScaleActions.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
