@@ -150,8 +150,10 @@ TEST_P(KneePicker, ThePageTurnLocksTheItemsForASecond) {
     EXPECT_FLOAT_EQ(picker().items[0]->getScale(), GetParam().itemScale);
 }
 
-TEST_P(KneePicker, TheTickDuringTheLockClosesAtOnceAndThePreviousButtonStillLights) {
-    if (!GetParam().pagesTurn) GTEST_SKIP() << "its pages never turn";
+// The pickers whose pages turn (the plucker's next button stays dimmed).
+class KneePagedPicker : public KneePicker {};
+
+TEST_P(KneePagedPicker, TheTickDuringTheLockClosesAtOnceAndThePreviousButtonStillLights) {
     tapAt(middleOf(picker().nextButton));
     seconds(0.3);
     tapAt(middleOf(picker().tickButton));
@@ -175,6 +177,8 @@ TEST_P(KneePicker, ATapAboveTheStripClosesItAsTheTickDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pickers, KneePicker, ::testing::ValuesIn(kCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pickers, KneePagedPicker, ::testing::Values(kCases[0], kCases[1]),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
