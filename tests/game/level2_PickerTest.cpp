@@ -11,10 +11,6 @@ using engine::Vec2;
 struct PickerCase {
     const char* name;
     int step;
-    ScrollPicker Phase2::*picker;
-    void (Phase2::*show)();
-    bool Phase2::*open;
-    int Phase2::*choice;
     const char* handPattern;   // the hand tool's picture for a choice (%d = choice + 1)
     const char* plateHand;     // the hand tool's picture before any choice
     float itemScale;
@@ -23,12 +19,9 @@ struct PickerCase {
 };
 
 const PickerCase kCases[] = {
-    {"Injection", 0, &Phase2::injectionPicker, &Phase2::Show_Inj_In, &Phase2::injectionPickerOpen,
-     &Phase2::injectionChoice, "InjectionOnBody%d.png", "InjectionOnBody1.png", 1.0f, true, true},
-    {"Cutter", 4, &Phase2::cutterPicker, &Phase2::Show_Cutter_In, &Phase2::cutterPickerOpen, &Phase2::cutterChoice,
-     "Use_Cutter_%d.png", "Use_Cutter_1.png", 0.8f, true, true},
-    {"Plucker", 7, &Phase2::pluckerPicker, &Phase2::Show_Plucker_In, &Phase2::pluckerPickerOpen,
-     &Phase2::pluckerChoice, "Plucker_Use_%d_0.png", "Plucker_Use_1_2.png", 1.0f, false, false},
+    {"Injection", 0, "InjectionOnBody%d.png", "InjectionOnBody1.png", 1.0f, true, true},
+    {"Cutter", 4, "Use_Cutter_%d.png", "Use_Cutter_1.png", 0.8f, true, true},
+    {"Plucker", 7, "Plucker_Use_%d_0.png", "Plucker_Use_1_2.png", 1.0f, false, false},
 };
 
 std::string named(const char* pattern, int n) {
@@ -48,13 +41,29 @@ protected:
         KneeTest::SetUp();
         seconds(3.1);
         level->currentTool = GetParam().step;
-        (level->*GetParam().show)();
+        show();
         seconds(0.6);
         game.clearEvents();
     }
-    ScrollPicker& picker() { return level->*GetParam().picker; }
-    bool isOpen() { return level->*GetParam().open; }
-    int choice() { return level->*GetParam().choice; }
+    void show() {
+        switch (GetParam().step) {
+        case 0: level->Show_Inj_In(); break;
+        case 4: level->Show_Cutter_In(); break;
+        default: level->Show_Plucker_In(); break;
+        }
+    }
+    ScrollPicker& picker() {
+        return GetParam().step == 0 ? level->injectionPicker
+                                    : GetParam().step == 4 ? level->cutterPicker : level->pluckerPicker;
+    }
+    bool isOpen() {
+        return GetParam().step == 0 ? level->injectionPickerOpen
+                                    : GetParam().step == 4 ? level->cutterPickerOpen : level->pluckerPickerOpen;
+    }
+    int choice() {
+        return GetParam().step == 0 ? level->injectionChoice
+                                    : GetParam().step == 4 ? level->cutterChoice : level->pluckerChoice;
+    }
     std::string handImage() { return level->handTool[GetParam().step]->getTexture()->getName(); }
     void tapItem(int index) { tapAt(middleOf(picker().items[index])); }
     bool armed() {
@@ -170,7 +179,7 @@ TEST_P(KneePicker, ATapAboveTheStripClosesItAsTheTickDoes) {
     seconds(0.6);
     EXPECT_FLOAT_EQ(picker().layer->getPositionX(), 1024.0f);
     // A touch below the line leaves it open: only the strip's own buttons answer there.
-    (level->*GetParam().show)();
+    show();
     seconds(0.6);
     tapAt({384, 222});
     EXPECT_TRUE(isOpen());
