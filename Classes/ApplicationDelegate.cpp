@@ -4,6 +4,7 @@
 #include "GoogleAnalytics.h"
 #include "OrbaMultiLanguageString.h"
 #include "SkeletonDataCache.h"
+#include "SplashScreen.h"
 #include "demoClass.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioPlayer.h"
@@ -11,13 +12,6 @@
 #include "engine/scenes/GLView.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
-
-// The splash screen is built beside the launch; until both are in one tree
-// the launch runs an empty first scene.
-#if __has_include("SplashScreen.h")
-#include "SplashScreen.h"
-#define SURGERY_HAS_SPLASH_SCREEN 1
-#endif
 
 #ifndef SURGERY_TRACKER_ID
 #error "SURGERY_TRACKER_ID is a build setting"
@@ -81,11 +75,7 @@ bool ApplicationDelegate::launch() {
     scenes.getOpenGLView()->setDesignResolutionSize(768, 1024, engine::ResolutionPolicy::ExactFit);
 
     installBannerScaleHooks();
-#ifdef SURGERY_HAS_SPLASH_SCREEN
     scenes.runWithScene(SplashScreen::createScene());
-#else
-    scenes.runWithScene(engine::Scene::create());
-#endif
     return true;
 }
 

@@ -3,16 +3,10 @@
 #include "GameGlobals.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/scenes/SceneManager.h"
 
-// Particle systems come with the engine's other nodes; until they are in this
-// tree the overlay fires no burst.
-#if __has_include("engine/nodes/ParticleSystem.h")
-#include "engine/nodes/ParticleSystem.h"
-#define SURGERY_HAS_PARTICLES 1
-#endif
 
 ParticleSetup* ParticleSetup::create() { return engine::createAndInit<ParticleSetup>(); }
 
@@ -42,15 +36,10 @@ void ParticleSetup::ResetTimer(float) {
         where = {win.width / 2, win.height / 2};
         z = 9990;
     }
-#ifdef SURGERY_HAS_PARTICLES
     engine::ParticleSystem* burst = engine::ParticleSystem::create(file);
     burst->setScale(screenFactorX(), screenFactorY());
     burst->setPosition(where);
     addChild(burst, z);
     burst->resetSystem();
-#else
-    engine::log("ParticleSetup: no particle systems for %s at (%g, %g), z %d", file, static_cast<double>(where.x),
-                static_cast<double>(where.y), z);
-#endif
     if (isComplete || playSound) engine::AudioPlayer::getInstance().playEffect(kBurstSound, false, 1.0f, 0.0f, 1.0f);
 }

@@ -1,25 +1,19 @@
 #include "SettingPanel.h"
 
 #include "GameGlobals.h"
+#include "Level_Screen.h"
 #include "TransitionRoundFade.h"
 #include "engine/Engine.h"
 #include "engine/actions/Repeat.h"
 #include "engine/actions/ScaleActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scenes/SceneManager.h"
 
-// The level screen is built beside this panel; until both are in one tree the
-// panel has nowhere to go.
-#if __has_include("Level_Screen.h")
-#include "Level_Screen.h"
-#define SURGERY_HAS_LEVEL_SCREEN 1
-#endif
 
 namespace {
 
@@ -72,9 +66,5 @@ bool SettingPanel::onTouchesBegan(engine::Touch* touch, engine::Event*) {
 void SettingPanel::OpenSettingPanel() { settingButton->runAction(engine::RepeatForever::create(pulse())); }
 
 void SettingPanel::gotoLevelScreen(float) {
-#ifdef SURGERY_HAS_LEVEL_SCREEN
     engine::SceneManager::getInstance().replaceScene(TransitionRoundFade::create(1.5f, Level_Screen::createScene()));
-#else
-    engine::log("SettingPanel: no level screen to go to");
-#endif
 }

@@ -21,7 +21,7 @@ std::vector<std::string> launchSteps(const GameEngine& game) {
         std::string kind = e["event"];
         if (kind == "host.call") out.push_back("host " + e["method"].get<std::string>());
         else if (kind == "store.set") out.push_back("set " + e["key"].get<std::string>());
-        else if (kind == "scene") out.push_back("scene");
+        else if (kind == "scene") out.push_back("scene " + e["name"].get<std::string>());
         else if (kind == "log" && e["tag"] == "main") out.push_back("main log");
     }
     return out;
@@ -55,12 +55,13 @@ TEST(Launch, StepsRunInOrderAndTheFirstSceneFollowsOnTheNextFrame) {
         "set Scale_Ratio",
         "set Ad_Gravity_Bottom",
         "host setTrackerWithTrackingId",
-        "scene",
+        "host hideMore",  // the splash screen, built as the first scene
+        "scene SplashScreen",
     };
     EXPECT_EQ(launchSteps(f.game), expected);
 
     auto calls = f.game.events("host.call");
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[0]["class"], "org/surgery/game/AppActivity");
     EXPECT_EQ(calls[0]["signature"], "(Ljava/lang/String;)V");
     EXPECT_EQ(calls[0]["args"], engine::TraceFields::array({"13"}));

@@ -8,12 +8,6 @@
 #include "engine/render/Texture.h"
 #include "services_TestSupport.h"
 
-#if __has_include("Level_Screen.h")
-#define SURGERY_HAS_LEVEL_SCREEN 1
-#endif
-#if __has_include("engine/nodes/ParticleSystem.h")
-#define SURGERY_HAS_PARTICLES 1
-#endif
 
 using services_test::GameFixture;
 
@@ -81,7 +75,6 @@ TEST_F(HomePanel, TapClicksPulsesSwitchesInputOffAndLeavesHalfASecondLater) {
     EXPECT_TRUE(panel->isScheduled(&SettingPanel::gotoLevelScreen));
     f.game.step(18);  // 0.5 s after the tap's first frame
     EXPECT_FALSE(panel->isScheduled(&SettingPanel::gotoLevelScreen));
-#ifdef SURGERY_HAS_LEVEL_SCREEN
     f.game.step();
     auto scenes = f.game.events("scene");
     ASSERT_FALSE(scenes.empty());
@@ -89,7 +82,6 @@ TEST_F(HomePanel, TapClicksPulsesSwitchesInputOffAndLeavesHalfASecondLater) {
     // The fade lasts 1.5 s: the screens swap 0.75 s into it and the level screen follows.
     f.game.stepSeconds(1.6);
     EXPECT_EQ(f.game.events("scene").back()["name"], "Level_Screen");
-#endif
 }
 
 struct PanelTap {
@@ -221,10 +213,8 @@ TEST_P(CelebrationBursts, FireOnceTheDelayHasPassed) {
     EXPECT_TRUE(f.game.events("effect.play").empty()) << "fired inside the call";
     f.game.stepSeconds(2.0);
     EXPECT_EQ(soundFrames(), c.heard ? std::vector<std::uint64_t>{c.fireFrame} : std::vector<std::uint64_t>{});
-#ifdef SURGERY_HAS_PARTICLES
     // A system reports its start on its first step on stage, the frame after it was made.
     EXPECT_EQ(bursts(), (std::vector<Burst>{{c.fireFrame + 1, c.file, c.shownAt.x, c.shownAt.y}}));
-#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,9 +233,7 @@ TEST_F(Celebration, ACallWhileABurstIsPendingKeepsItsTimeAndTakesTheNewArguments
     overlay->ResetParticle(false, {400, 500}, 0.3f, true);
     f.game.stepSeconds(2.0);
     EXPECT_EQ(soundFrames(), std::vector<std::uint64_t>{18});
-#ifdef SURGERY_HAS_PARTICLES
     EXPECT_EQ(bursts(), (std::vector<Burst>{{19, "eventPartical1.plist", 400, 500}}));
-#endif
 }
 
 TEST_F(Celebration, ACompletionCallBeforeAStepBurstFiresOnlyTheCompletionAtTheStepsTime) {
@@ -254,9 +242,7 @@ TEST_F(Celebration, ACompletionCallBeforeAStepBurstFiresOnlyTheCompletionAtTheSt
     overlay->ResetParticle(true, {0, 0}, 1.0f, false);
     f.game.stepSeconds(2.0);
     EXPECT_EQ(soundFrames(), std::vector<std::uint64_t>{18});
-#ifdef SURGERY_HAS_PARTICLES
     EXPECT_EQ(bursts(), (std::vector<Burst>{{19, "PhaseCompleteParticle.plist", 384, 512}}));
-#endif
 }
 
 TEST_F(Celebration, AfterABurstTheNextCallSchedulesANewOne) {
@@ -265,11 +251,9 @@ TEST_F(Celebration, AfterABurstTheNextCallSchedulesANewOne) {
     overlay->ResetParticle(false, {200, 200}, 0.1f, true);
     f.game.stepSeconds(0.5);
     EXPECT_EQ(soundFrames().size(), 2u);
-#ifdef SURGERY_HAS_PARTICLES
     // Bursts stay on the overlay, step bursts above completion bursts.
     EXPECT_EQ(overlay->getChildrenCount(), 2u);
     for (engine::Node* burst : overlay->getChildren()) EXPECT_EQ(burst->getLocalZOrder(), 10000);
-#endif
 }
 
 }  // namespace
