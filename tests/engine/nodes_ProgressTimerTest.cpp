@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/actions/ProgressFromTo.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
@@ -117,4 +118,22 @@ TEST(ProgressTimer, FlippedSpriteIsCutFromTheMirroredSide) {
     // The left quarter of the box shows the right quarter of the picture, mirrored.
     EXPECT_FLOAT_EQ(quads[0].corner[0].uv.x, 1.0f);
     EXPECT_FLOAT_EQ(quads[0].corner[1].uv.x, 0.75f);
+}
+
+TEST(ProgressTimer, ProgressActionDrivesItFrameByFrame) {
+    Stage s;
+    s.writeSolidPicture("bar.png", 200, 40);
+    ProgressTimer* timer = ProgressTimer::create(Sprite::create("bar.png"));
+    timer->setMidpoint({0, 0.5f});
+    timer->setBarChangeRate({1, 0});
+    s.scene()->addChild(timer);
+    timer->runAction(ProgressFromTo::create(1.0f, 20, 60));
+    EXPECT_EQ(timer->getPercentage(), 0) << "nothing happens inside runAction";
+    s.frames(30);
+    EXPECT_NEAR(timer->getPercentage(), 40, 1e-3);
+    s.frames(30);
+    EXPECT_EQ(timer->getPercentage(), 60);
+    auto quads = nodes_test::quadsOf(s.drawScene());
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_NEAR(quads[0].corner[1].position.x - quads[0].corner[0].position.x, 120, 1e-3);
 }
