@@ -69,6 +69,8 @@ bool StoryView::init() {
     storyImage = engine::MenuItemImage::create(name, name, nullptr);
     storyImage->setPosition(0, 0);
     storyImage->setScale(0.0f);
+    // The picture has no action: left enabled, its menu would swallow touches the screen logs.
+    storyImage->setEnabled(false);
     storyMenu = engine::Menu::createWithItem(storyImage);
     storyMenu->setPosition(384, 512);
     addChild(storyMenu, 0);

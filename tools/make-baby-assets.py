@@ -6,13 +6,10 @@ blinks up to full opacity, so it is a red glow along the edges with a clear
 middle: a plain placeholder box would hide the patient, the arrows and the
 pins for as long as the alarm runs.
 
-Particle definitions (all tint the shell's CelebrationSpark.png):
-  PhaseCoomonParticle.plist  a few slow, faint motes drifting over the room, for ever
-  RedLiquid.plist            the iodine falling from the tilted bottle's mouth while the pour runs
-  GreenLiquid.plist          the same for the gel
-  Blood_Fountain.plist       a short red spurt where the blade or a staple goes in; it ends by itself
+Blood_Fountain.plist: a short red spurt where the blade or a staple goes in; it
+ends by itself. It tints the shell's CelebrationSpark.png. (The level's other
+particle files are shared with the knee level and written by hand.)
 """
-import math
 import struct
 import sys
 import zlib
@@ -104,54 +101,10 @@ def colour(stage, r, g, b, a):
     return {f"{stage}ColorRed": r, f"{stage}ColorGreen": g, f"{stage}ColorBlue": b, f"{stage}ColorAlpha": a}
 
 
-def liquid(r, g, b):
-    # The system rides on the bottle, which lies tipped 85 degrees to the left
-    # while it pours, and its particles move in the bottle's space: out of the
-    # mouth (up the bottle) is to the left on screen, and the gravity that
-    # pulls them down the screen points along the bottle's left side.
-    tip = math.radians(85)
-    return emitter(
-        maxParticles=90,
-        particleLifespan=1.0,
-        particleLifespanVariance=0.1,
-        angle=90.0,
-        angleVariance=10.0,
-        speed=60.0,
-        speedVariance=20.0,
-        gravityx=round(-520 * math.sin(tip), 1),
-        gravityy=round(-520 * math.cos(tip), 1),
-        sourcePositionVariancex=3.0,
-        sourcePositionVariancey=3.0,
-        startParticleSize=18.0,
-        startParticleSizeVariance=5.0,
-        finishParticleSize=10.0,
-        **colour("start", r, g, b, 0.95),
-        **colour("finish", r, g, b, 0.6),
-    )
-
-
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "assets")
     write_png(out / "Screen_Red.png", *red_glow())
     files = {
-        "PhaseCoomonParticle.plist": emitter(
-            maxParticles=24,
-            particleLifespan=6.0,
-            particleLifespanVariance=2.0,
-            angle=90.0,
-            angleVariance=40.0,
-            speed=18.0,
-            speedVariance=8.0,
-            sourcePositionVariancex=384.0,
-            sourcePositionVariancey=512.0,
-            startParticleSize=14.0,
-            startParticleSizeVariance=6.0,
-            finishParticleSize=4.0,
-            **colour("start", 1.0, 1.0, 1.0, 0.35),
-            **colour("finish", 0.8, 0.9, 1.0, 0.0),
-        ),
-        "RedLiquid.plist": liquid(0.85, 0.2, 0.1),
-        "GreenLiquid.plist": liquid(0.3, 0.85, 0.35),
         "Blood_Fountain.plist": emitter(
             duration=0.25,
             maxParticles=30,

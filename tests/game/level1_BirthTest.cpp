@@ -42,7 +42,8 @@ TEST_F(BabyBirth, ATapOnTheRetractorOnTheWoundIsNoPickToCarryAway) {
 TEST_F(BabyBirth, EachOpeningTapWidensTheWoundByItsRow) {
     ASSERT_NO_FATAL_FAILURE(playUntil(baby::kRetractor));
     placeRetractor();
-    EXPECT_EQ(level->progressFrame->getNumberOfRunningActions(), 1u);
+    wait(0.75);
+    EXPECT_EQ(level->progressFrame->getPosition(), baby::kProgressShown);
     for (int tap = 1; tap <= baby::kOpeningTaps; ++tap) {
         const baby::OpeningRow& row = baby::kOpening[tap - 1];
         ASSERT_TRUE(waitForFreeInput());

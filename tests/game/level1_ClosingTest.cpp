@@ -125,7 +125,7 @@ TEST_F(BabyClosing, TheGelGrowsFromNothingBelowWhereItsOfferPutTheStain) {
 TEST_F(BabyClosing, TheSecondCottonRubsWithoutAVoiceOver) {
     ASSERT_NO_FATAL_FAILURE(playUntil(baby::kGreenCotton));
     const std::size_t before = game.count("effect.play");
-    rubCotton(234);
+    rubCotton();
     EXPECT_EQ(state(baby::kGreenCotton), 100);
     EXPECT_EQ(level->toolCaps[baby::kGreenCotton]->getOpacity(), 255);
     // The pick's instruction and tap, the rubs and the step's burst: no voice-over while rubbing.
@@ -180,7 +180,7 @@ TEST_P(Delivery, TheBabyAtItsMotherEndsTheLevel) {
     ASSERT_NO_FATAL_FAILURE(playUntil(baby::kFinale));
     const Vec2 at = world(level->babySkeleton) + Vec2{0, 40};
     down(at);
-    moveAlong({at, {394, 650}}, 12);
+    moveAlong({at, {394, 560}}, 12);
     ASSERT_EQ(level->babyState, 5);
     // The delivery's draw is the next one: a seed whose first draw has the asked parity.
     std::uint32_t seed = 1;

@@ -33,7 +33,7 @@ TEST_F(BabyPreparation, TheSyringeLiesWhereItReachedTheArmUntilItIsTapped) {
     ASSERT_TRUE(waitForFreeInput());
     tap({718, 210});
     wait(1.05);
-    tap({600, 460});
+    tap({505, 500});
     EXPECT_EQ(state(1), 100);
     EXPECT_EQ(syringe->getTexture()->getName(), "InjectionOnBody1_1.png");
     EXPECT_FALSE(level->redAlarm->isVisible()) << "the alarm stops with the injection";
@@ -71,7 +71,7 @@ TEST_F(BabyPreparation, TheCottonRubsNothingOffAFadedStainAndTheStainOnlySpreads
     EXPECT_FLOAT_EQ(level->liquidStain->getScaleX(), scale) << "no rub, no spread";
 
     level->liquidStain->setOpacity(9);
-    rub({380, 257}, 25, 1.0);
+    drag({384, 100}, {397, 460}, 2.0);
     EXPECT_EQ(level->liquidStain->getOpacity(), 9);
     EXPECT_EQ(level->toolCaps[baby::kRedCotton]->getOpacity(), 0);
     EXPECT_EQ(sounds("cotton rub.mp3"), 0);
@@ -80,48 +80,51 @@ TEST_F(BabyPreparation, TheCottonRubsNothingOffAFadedStainAndTheStainOnlySpreads
 
 TEST_F(BabyPreparation, RubbingMovesTheStainOntoTheCottonsTip) {
     ASSERT_NO_FATAL_FAILURE(playUntil(baby::kRedCotton));
-    down({405, 257});
+    // Up from the tray to just below the stain, then round and round on it.
+    down({384, 100});
+    moveAlong({{384, 100}, {397, 300}}, 10);
+    ASSERT_EQ(level->liquidStain->getOpacity(), 255);
     for (int i = 1; i <= 60; ++i) {
         frames(1);
-        move({380 + 25 * std::cos(i * 0.2f), 257 + 25 * std::sin(i * 0.2f)});
+        move({397 + 25 * std::cos(i * 0.2f), 420 + 25 * std::sin(i * 0.2f)});
     }
     EXPECT_EQ(level->liquidStain->getOpacity(), 255 - 120);
     EXPECT_EQ(level->toolCaps[baby::kRedCotton]->getOpacity(), 120);
     EXPECT_GT(level->liquidStain->getScaleX(), 0.7f) << "spread while rubbed";
     for (int i = 61; i <= 120; ++i) {
         frames(1);
-        move({380 + 25 * std::cos(i * 0.2f), 257 + 25 * std::sin(i * 0.2f)});
+        move({397 + 25 * std::cos(i * 0.2f), 420 + 25 * std::sin(i * 0.2f)});
     }
     EXPECT_EQ(state(baby::kRedCotton), 100);
     EXPECT_EQ(level->liquidStain->getOpacity(), 0);
     EXPECT_FLOAT_EQ(level->liquidStain->getScaleX(), 1);
     EXPECT_EQ(level->toolCaps[baby::kRedCotton]->getOpacity(), 255);
-    up({380, 257});
+    up({397, 420});
 }
 
 TEST_F(BabyPreparation, EachMarkIsDrawnOnceHoweverOftenTheTipPasses) {
     ASSERT_NO_FATAL_FAILURE(playUntil(baby::kMarker));
-    down({384, 90});
+    down({384, 100});
     for (int k = 0; k < baby::kSegments; ++k)
         EXPECT_EQ(level->guideArrows[k]->getPosition(), (level->markLines[k]->getPosition() + Vec2{20, 0})) << k;
-    // Over the first two marks, back, and over them again.
-    moveAlong({{384, 90}, {270, 360}, {340, 348}, {270, 360}, {340, 348}}, 15);
+    // The tip over the first two marks, back, and over them again.
+    moveAlong({{384, 100}, {228, 461}, {298, 447}, {228, 461}, {298, 447}}, 15);
     EXPECT_EQ(sounds("Marker pen.mp3"), 2);
     EXPECT_EQ(level->markLines[0]->getOpacity(), 255);
     EXPECT_EQ(level->markLines[2]->getOpacity(), 0);
     EXPECT_EQ(level->guideArrows[0]->getOpacity(), 0);
     EXPECT_EQ(level->guideArrows[2]->getOpacity(), 255);
-    up({340, 348});
+    up({298, 447});
     // Taken again: arrows only at the marks still to draw.
     ASSERT_TRUE(waitForFreeInput());
-    down({384, 90});
+    down({384, 100});
     EXPECT_EQ(level->guideArrows[0]->getOpacity(), 255) << "each pick lights every arrow";
     EXPECT_EQ(level->guideArrows[3]->getPosition(), (level->markLines[3]->getPosition() + Vec2{20, 0}));
     EXPECT_GT(level->guideArrows[1]->getPositionX(), 10000) << "drawn: its arrow stays off screen";
-    moveAlong({{384, 90}, {410, 344}, {480, 349}, {550, 368}}, 15);
+    moveAlong({{384, 100}, {335, 447}, {540, 453}}, 15);
     EXPECT_EQ(sounds("Marker pen.mp3"), 5);
     EXPECT_EQ(state(baby::kMarker), 100) << "done on the move after the fifth mark showed";
-    up({550, 368});
+    up({540, 453});
 }
 
 TEST_F(BabyPreparation, TheZoneWaitsForTheBladeAndTheCutEndsAtFullLength) {

@@ -111,7 +111,9 @@ protected:
     static Vec2 world(const engine::Node* node) { return onScreen(node); }
 
     // ---- the steps of a play, as the play script makes them ----
-    void placeSyringe() { drag({384, 100}, {572.73f, 413.23f}, 1.0); }
+    // The needle is 80 right of and 110 below the finger: over the arm's zone
+    // once the view has zoomed in.
+    void placeSyringe() { drag({384, 100}, {362, 505}, 1.0); }
     void confirmVariant() {
         wait(1.1);
         tap({718, 210});  // OK
@@ -120,15 +122,18 @@ protected:
         placeSyringe();
         confirmVariant();
         wait(1.1);
-        tap({600, 460});
+        tap({505, 500});
     }
     void pourIodine() { drag({384, 120}, {403, 526}, 1.0); }
-    void rubCotton(float y) { rub({380, y}, 25, 2.6); }
+    // A slow wipe from the tray up over the belly: the tip, 100 above the
+    // finger, works the stain on every move over it.
+    void rubCotton() { drag({384, 100}, {397, 460}, 5.5); }
     void drawMarks() {
-        down({384, 90});
-        moveAlong({{384, 90}, {270, 360}, {340, 348}, {410, 344}, {480, 349}, {550, 368}}, 20);
+        // The tip, 40 right of and 160 below the finger, along the marks.
+        down({384, 100});
+        moveAlong({{384, 100}, {200, 453}, {540, 453}}, 20);
         frames(6);
-        up({550, 368});
+        up({540, 453});
     }
     void placeScalpel() { drag({384, 100}, {237, 352}, 1.2); }
     void cutAlongTheMarks() { drag({237, 352}, {592, 356}, 8); }
@@ -163,7 +168,7 @@ protected:
         pourIodine();
         ASSERT_TRUE(waitForOffer(kRedCotton));
         if (n == kRedCotton) return;
-        rubCotton(257);
+        rubCotton();
         ASSERT_TRUE(waitForOffer(kMarker));
         if (n == kMarker) return;
         drawMarks();
@@ -194,7 +199,7 @@ protected:
         pourGel();
         ASSERT_TRUE(waitForOffer(kGreenCotton));
         if (n == kGreenCotton) return;
-        rubCotton(234);
+        rubCotton();
         for (int i = 0; i < 600 && (level->babyState != 3 || level->isTouch); ++i) frames(1);
         ASSERT_EQ(level->babyState, 3);
         ASSERT_FALSE(level->isTouch);

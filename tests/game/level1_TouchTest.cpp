@@ -145,7 +145,7 @@ TEST_F(BabyTouch, ANumberWithNoToolMovesNothing) {
 
 TEST_F(BabyTouch, WhileTheViewZoomsTheSyringeMovesButReachesNothing) {
     ASSERT_TRUE(waitForOffer(baby::kSyringe));
-    const Vec2 arm{572.73f, 413.23f};
+    const Vec2 arm{362, 505};  // the needle over the arm once zoomed in
     down(kTray);
     frames(1);
     // Over the arm at once: the zoom that the pick started still runs.

@@ -31,7 +31,7 @@ TEST_F(BabyTray, AFinishedStepFliesHomeGreyedAndBringsTheNextTool) {
     placeSyringe();
     confirmVariant();
     wait(1.1);
-    tap({600, 460});
+    tap({505, 500});
     const double t = since() - 1.0 / 60;  // the tap acted on its touch-down
     const int clicks = sounds("panel Entry & Exit.mp3");
     const std::vector<Moment> timeline = {
@@ -117,7 +117,7 @@ TEST_F(BabyTray, AfterTheClosingTheStaplerRidesInNotTheScissors) {
 
 TEST_F(BabyTray, TheFinaleSendsTheTrayAwayForGoodAndTurnsTheBabyUpright) {
     ASSERT_NO_FATAL_FAILURE(playUntil(baby::kGreenCotton));
-    rubCotton(234);
+    rubCotton();
     // The finale's offer comes 2.1 s after the cotton's completion.
     for (int i = 0; i < 600 && level->babyState != 3; ++i) frames(1);
     ASSERT_EQ(level->babyState, 3);

@@ -1,10 +1,16 @@
 // The main screen: its timeline, the switches, the title lock, play, share and
 // the back key. Taps act on touch end; a button is taken while it runs at
 // most one action.
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "TRV_Mainscreen.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Random.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/FileLocator.h"
@@ -227,16 +233,52 @@ TEST_F(MainScreen, EveryTouchEndIsLogged) {
     EXPECT_TRUE(game.logged("Vec2(POSX*700,POSY*-78)"));
 }
 
-TEST_F(MainScreen, IdleAnimatesOneButtonAtATime) {
-    openSettled();
-    // Over many idle intervals every animation shrinks exactly one button to 0.2.
-    for (int i = 0; i < 40; ++i) {
-        game.stepSeconds(0.5);
-        int shrunk = 0;
-        for (engine::Sprite* b : {main->playButton, main->shareButton, main->soundButton, main->vocalButton})
-            if (b->getScale() < 0.999f) ++shrunk;
-        EXPECT_LE(shrunk, 1);
+// Which button an idle draw animates: the draw modulo 5, 0 resting.
+class MainScreenIdle : public MainScreen, public ::testing::WithParamInterface<unsigned> {
+protected:
+    // A seed whose first draw leaves the wanted remainder.
+    static std::uint32_t seedDrawing(unsigned remainder) {
+        for (std::uint32_t seed = 1;; ++seed)
+            if (engine::Random(seed).next() % 5 == remainder) return seed;
     }
+};
+
+TEST_P(MainScreenIdle, AnimatesTheButtonOfTheDrawOrNone) {
+    openQuiet();
+    engine::Sprite* byDraw[5] = {nullptr, main->shareButton, main->vocalButton, main->soundButton, main->playButton};
+    engine().random().seed(seedDrawing(GetParam()));
+    main->Button_Idle();
+    for (unsigned r = 1; r < 5; ++r)
+        EXPECT_EQ(byDraw[r]->getNumberOfRunningActions(), r == GetParam() ? 1u : 0u) << "draw " << r;
+    if (GetParam() == 0) return;
+    // Down to 0.2 in 0.5 s and back in 0.5 s, its angle untouched.
+    game.stepSeconds(0.5);
+    EXPECT_NEAR(byDraw[GetParam()]->getScale(), 0.2f, 1e-4);
+    game.stepSeconds(0.5);
+    EXPECT_FLOAT_EQ(byDraw[GetParam()]->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(byDraw[GetParam()]->getRotation(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, MainScreenIdle, ::testing::Values(0u, 1u, 2u, 3u, 4u));
+
+TEST_F(MainScreen, IdleRunsAtAFixedIntervalOfThreeToFiveSeconds) {
+    open();
+    // Over 30 s every button animation starts a whole number of one interval apart.
+    std::vector<double> starts;
+    for (int f = 0; f < 30 * 60; ++f) {
+        std::size_t before = 0, after = 0;
+        for (engine::Sprite* b : {main->playButton, main->shareButton, main->soundButton, main->vocalButton})
+            before += b->getNumberOfRunningActions();
+        game.step();
+        for (engine::Sprite* b : {main->playButton, main->shareButton, main->soundButton, main->vocalButton})
+            after += b->getNumberOfRunningActions();
+        if (after > before && engine().seconds() > 3.5) starts.push_back(engine().seconds());
+    }
+    ASSERT_GE(starts.size(), 2u);
+    double smallest = starts[1] - starts[0];
+    for (std::size_t i = 1; i < starts.size(); ++i) smallest = std::min(smallest, starts[i] - starts[i - 1]);
+    EXPECT_GE(smallest, 3.0 - 0.02);
+    EXPECT_LE(smallest, 5.0 * 2 + 0.02);  // a draw of 0 may skip one
 }
 
 TEST_F(MainScreen, ShareSavesThePictureAndThenAsksTheHost) {
@@ -257,6 +299,51 @@ TEST_F(MainScreen, ShareSavesThePictureAndThenAsksTheHost) {
     game.stepSeconds(1.5);
     EXPECT_EQ(hostCalls("SaveImageAndroidJNI"), 0);
     game.stepSeconds(0.2);
+    EXPECT_EQ(hostCalls("SaveImageAndroidJNI"), 1);
+}
+
+namespace pixels {
+// The colour of the picture at a point of the screen (design space, y up).
+std::array<int, 3> at(const engine::Image& image, engine::Vec2 p) {
+    const int x = static_cast<int>(p.x), y = image.height - 1 - static_cast<int>(p.y);
+    const std::size_t i = (static_cast<std::size_t>(y) * image.width + x) * 4;
+    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+}
+}  // namespace pixels
+
+TEST_F(MainScreen, TheSharedPictureShowsTheScreenWithoutItsButtons) {
+    openQuiet();
+    main->face->stopAllActions();
+    // What the layer shows with its buttons, drawn here for comparison.
+    engine::RenderTexture* withButtons = engine::RenderTexture::create(768, 1024);
+    withButtons->begin();
+    withButtons->visit(main);
+    withButtons->end();
+    const engine::Image shown = withButtons->newImage();
+
+    const engine::Vec2 share = onScreen(main->shareButton), play = onScreen(main->playButton);
+    const engine::Vec2 face = onScreen(main->face);
+    tap(main->shareButton);
+    auto saved = engine::Image::load(engine().files().getWritablePath() + "Image_Save.png");
+    ASSERT_TRUE(saved);
+    EXPECT_NE(pixels::at(*saved, share), pixels::at(shown, share));
+    EXPECT_NE(pixels::at(*saved, play + engine::Vec2(0, 60)), pixels::at(shown, play + engine::Vec2(0, 60)));
+    EXPECT_EQ(pixels::at(*saved, face), pixels::at(shown, face));
+}
+
+TEST_F(MainScreen, TheSharedPictureIgnoresTheBannerScale) {
+    openQuiet();
+    main->face->stopAllActions();
+    const std::string path = engine().files().getWritablePath() + "Image_Save.png";
+    tap(main->shareButton);
+    auto full = engine::Image::load(path);
+    ASSERT_TRUE(full);
+    game.stepSeconds(2.0);
+    scenes().getRunningScene()->setScaleY(0.9f);
+    tap(main->shareButton);
+    auto squeezed = engine::Image::load(path);
+    ASSERT_TRUE(squeezed);
+    EXPECT_TRUE(full->rgba == squeezed->rgba);
     EXPECT_EQ(hostCalls("SaveImageAndroidJNI"), 1);
 }
 

@@ -19,7 +19,7 @@ constexpr const char* kLevelClass[StoryView::kLevels] = {
     "Phase9_HeadSurgery2",   "Phase10_InsideHeartSurgery"};
 
 // Levels whose own code has replaced the stand-in.
-constexpr bool isBuilt(int level) { return level == 1; }
+constexpr bool isBuilt(int level) { return level == 1 || level == 2; }
 
 class Story : public screens_test::ScreenTest {
 protected:
@@ -183,6 +183,7 @@ TEST_F(Story, TouchesOffTheCloseButtonChangeNothingAndAreLogged) {
     stepTo(2.0);
     tap(story->storyImage);
     tapAt({10, 10});
+    EXPECT_TRUE(game.logged("ccp(384.00*POSX,512.00*POSY)"));
     EXPECT_TRUE(game.logged("ccp(10.00*POSX,10.00*POSY)"));
     EXPECT_EQ(plays("Other button.mp3"), 0);
     EXPECT_EQ(running(), "StoryView");
