@@ -41,16 +41,24 @@ void playVoice(unsigned& voiceId, const std::string& file) {
 }
 
 void startAlarm(engine::Sprite* overlay, bool& sirenPlayed) {
+    blinkAlarm(overlay);
+    soundSiren(overlay, sirenPlayed);
+}
+
+void blinkAlarm(engine::Sprite* overlay) {
     if (!overlay) return;
     overlay->setVisible(true);
     engine::FiniteAction* blink =
         engine::Sequence::create(engine::FadeTo::create(0.3f, 100), engine::FadeTo::create(0.3f, 255));
     overlay->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::Repeat::create(blink, 20), engine::FadeTo::create(0, 0))));
-    if (sirenPlayed) return;
+}
+
+void soundSiren(engine::Node* runner, bool& sirenPlayed) {
+    if (!runner || sirenPlayed) return;
     sirenPlayed = true;
     // Two parts of one 12 s siren, each cut at its end.
-    overlay->runAction(
+    runner->runAction(
         engine::Sequence::create(SoundAction::create(kSiren, 8.34f, 0), SoundAction::create(kSiren, 3.66f, 0)));
 }
 

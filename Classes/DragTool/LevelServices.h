@@ -37,10 +37,15 @@ bool firstTime(std::span<unsigned char> flags, int n);
 // playVocal: cuts the voice-over in voiceId, plays file and keeps its id.
 void playVoice(unsigned& voiceId, const std::string& file);
 
-// setRedEffect: the overlay shows and blinks forever (20 blinks between
-// opacity 100 and 255, then one blank frame); the first call of a visit
-// also sounds the siren for 12 s, cut at its end.
+// setRedEffect: the overlay blinks and the siren sounds (blinkAlarm, soundSiren).
 void startAlarm(engine::Sprite* overlay, bool& sirenPlayed);
+// The overlay shows and blinks forever: 20 blinks between opacity 100 and
+// 255, then one blank frame.
+void blinkAlarm(engine::Sprite* overlay);
+// The first call of a visit (sirenPlayed still false) sounds the siren for
+// 12 s on the node, cut at its end; later calls are silent. A level without
+// an overlay runs it on any node whose actions nothing else stops.
+void soundSiren(engine::Node* runner, bool& sirenPlayed);
 // stopRedEffect: the blinking stops, the overlay hides and every effect stops.
 void stopAlarm(engine::Sprite* overlay);
 

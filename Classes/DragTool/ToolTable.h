@@ -1,7 +1,7 @@
 // A drag-the-tool level's tools as data: one row per tool number, kept as
 // constexpr tables by each level. Entry 0 of a table is never a tool; a row
 // without an image is no tool either. Offsets that follow the finger are
-// written as a constant plus parts of the tool picture's width and height,
+// written as a constant plus fractions of the tool picture's width and height,
 // because the levels give them that way ("150 - w/2", "h - 20").
 #pragma once
 
@@ -51,7 +51,7 @@ constexpr Follow followIn(std::initializer_list<int> states) {
 // rubbing fades in. Both live in the level's cap array.
 enum class Cap { None, Bottle, Tip };
 
-struct ToolSpec {
+struct ToolDef {
     const char* image = nullptr;
     engine::Vec2 anchor{0.5f, 0};
     // The shadow is a child of the tool at z -1, at (w / 2, 15) plus this offset.
@@ -72,6 +72,6 @@ struct ToolSpec {
     engine::Vec2 hintEnd{};
 };
 
-using ToolTable = std::span<const ToolSpec>;
+using ToolTable = std::span<const ToolDef>;
 
 }  // namespace DragTool

@@ -44,7 +44,7 @@ engine::Sprite* Tray::shadow(int n) const { return isTool(n) ? entry(m_.toolShad
 engine::Sprite* Tray::cap(int n) const { return isTool(n) ? entry(m_.toolCaps, n) : nullptr; }
 
 engine::Sprite* Tray::bottleCap(int n) const {
-    const ToolSpec* s = spec(n);
+    const ToolDef* s = def(n);
     return s && s->cap == Cap::Bottle ? cap(n) : nullptr;
 }
 
@@ -57,7 +57,7 @@ void Tray::setState(int n, int state) {
     if (n >= 0 && static_cast<std::size_t>(n) < m_.toolState.size()) m_.toolState[static_cast<std::size_t>(n)] = state;
 }
 
-const ToolSpec* Tray::spec(int n) const { return isTool(n) ? &tools_[static_cast<std::size_t>(n)] : nullptr; }
+const ToolDef* Tray::def(int n) const { return isTool(n) ? &tools_[static_cast<std::size_t>(n)] : nullptr; }
 
 engine::Vec2 Tray::capRest(int n) const {
     return isTool(n) ? m_.capRestPoints[static_cast<std::size_t>(n)] : engine::Vec2{};
@@ -75,34 +75,34 @@ void Tray::build() {
     m_.toolHome = layout_.toolHome;
 }
 
-void Tray::buildTool(int n, const ToolSpec& spec) {
+void Tray::buildTool(int n, const ToolDef& row) {
     const auto i = static_cast<std::size_t>(n);
-    engine::Sprite* tool = makeSprite(spec.image);
-    tool->setAnchorPoint(spec.anchor);
+    engine::Sprite* tool = makeSprite(row.image);
+    tool->setAnchorPoint(row.anchor);
     tool->setOpacity(kIdle);
     tool->setPosition(layout_.toolBuilt);
     m_.panelLayer->addChild(tool, 1);
     m_.toolSprites[i] = tool;
-    m_.toolTargets[i] = spec.hintEnd;
+    m_.toolTargets[i] = row.hintEnd;
     const engine::Size size = tool->getContentSize();
 
-    if (spec.shadow) {
-        engine::Sprite* shadow = makeSprite(spec.shadow);
-        shadow->setAnchorPoint(spec.shadowAnchor);
-        shadow->setScale(spec.shadowScale);
-        shadow->setPosition(engine::Vec2{size.width / 2, layout_.shadowBaseY} + spec.shadowOffset);
+    if (row.shadow) {
+        engine::Sprite* shadow = makeSprite(row.shadow);
+        shadow->setAnchorPoint(row.shadowAnchor);
+        shadow->setScale(row.shadowScale);
+        shadow->setPosition(engine::Vec2{size.width / 2, layout_.shadowBaseY} + row.shadowOffset);
         tool->addChild(shadow, -1);
         m_.toolShadows[i] = shadow;
     }
 
-    if (spec.cap == Cap::Bottle && spec.capImage) {
-        engine::Sprite* cap = makeSprite(spec.capImage);
+    if (row.cap == Cap::Bottle && row.capImage) {
+        engine::Sprite* cap = makeSprite(row.capImage);
         cap->setPosition(layout_.capBuilt);
         m_.panelLayer->addChild(cap, 2);
         m_.toolCaps[i] = cap;
-        m_.capRestPoints[i] = spec.capRest;
-    } else if (spec.cap == Cap::Tip && spec.capImage) {
-        engine::Sprite* tip = makeSprite(spec.capImage);
+        m_.capRestPoints[i] = row.capRest;
+    } else if (row.cap == Cap::Tip && row.capImage) {
+        engine::Sprite* tip = makeSprite(row.capImage);
         tip->setAnchorPoint({0.5f, 1});
         tip->setOpacity(0);
         tip->setPosition(layout_.tipAt.of(size));
@@ -110,8 +110,8 @@ void Tray::buildTool(int n, const ToolSpec& spec) {
         m_.toolCaps[i] = tip;
     }
 
-    if (spec.label) {
-        engine::Sprite* label = makeSprite(spec.label);
+    if (row.label) {
+        engine::Sprite* label = makeSprite(row.label);
         label->setPosition(size.width / 2, size.height / 2);
         tool->addChild(label, 5);
     }
@@ -224,13 +224,13 @@ void Tray::follow(int n, engine::Vec2 panelPoint) {
     engine::Sprite* t = tool(n);
     if (!t) return;
     if (t->getLocalZOrder() != layout_.heldZ) t->setLocalZOrder(layout_.heldZ);
-    const ToolSpec* s = spec(n);
+    const ToolDef* s = def(n);
     if (s->follows.allows(state(n))) t->setPosition(panelPoint + s->grip.of(t->getContentSize()));
 }
 
 engine::Vec2 Tray::tipOffset(int n) const {
     engine::Sprite* t = tool(n);
-    return t ? spec(n)->tip.of(t->getContentSize()) : engine::Vec2{};
+    return t ? def(n)->tip.of(t->getContentSize()) : engine::Vec2{};
 }
 
 }  // namespace DragTool

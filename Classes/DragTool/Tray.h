@@ -8,6 +8,15 @@
 //
 // Every tool number is checked against every array it touches: a number
 // outside an array, or one the table has no tool for, does nothing.
+//
+// A level holds a Tray built from its members, its constexpr ToolDef table
+// (one row per tool number) and its put-back sound, and calls, in its own
+// operations: build() in CreatePanel; dip(), rideOutIdle(), riseIn(n) (and
+// leave() where the tray goes for good) in setPanelTool, after its own hold
+// and number remaps; flyHome(n, next) in ToolComplete; sendHome(n) and, for a
+// tool that stays on the body, keepInPlace(n) in touchEndAction; pickable(n)
+// and onPicked(n) in its pick loop; follow(n) and tipOffset(n) in the drag
+// followers. Places and times that a level changes are in TrayLayout.
 #pragma once
 
 #include <functional>
@@ -70,7 +79,7 @@ public:
     engine::Sprite* bottleCap(int n) const;
     int state(int n) const;
     void setState(int n, int state);
-    const ToolSpec* spec(int n) const;
+    const ToolDef* def(int n) const;
 
     // CreatePanel: the plate below the screen, every tool idle below it with
     // its shadow, label, bottle cap or cotton tip; the hint end points.
@@ -107,7 +116,7 @@ private:
     static T* entry(std::span<T*> array, int n) {
         return n >= 0 && static_cast<std::size_t>(n) < array.size() ? array[static_cast<std::size_t>(n)] : nullptr;
     }
-    void buildTool(int n, const ToolSpec& spec);
+    void buildTool(int n, const ToolDef& row);
     engine::Vec2 capRest(int n) const;
 
     TrayMembers m_;

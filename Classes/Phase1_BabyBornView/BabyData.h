@@ -31,7 +31,7 @@ enum Tool {
 };
 
 // By tool number; row 0 is no tool.
-inline constexpr DragTool::ToolSpec kTools[] = {
+inline constexpr DragTool::ToolDef kTools[] = {
     {},
     {.image = "Panel_Injuction.png",
      .shadow = "Panrl_Injuction_Shadow.png",
