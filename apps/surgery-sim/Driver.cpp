@@ -11,6 +11,7 @@
 #include "Monkey.h"
 #include "engine/render/PlaceholderPainter.h"
 #include "engine/scenes/Application.h"
+#include "engine/storage/FileLocator.h"
 #include "host/DesktopHost.h"
 #include "host/LibraryLoad.h"
 
@@ -79,7 +80,9 @@ int Driver::launch() {
         }
     }
     std::error_code ec;
-    if (options_.dataDir.empty()) {
+    if (options_.dataDir.empty() && options_.userDataDir) {
+        // The engine picks it (and says when it cannot make it).
+    } else if (options_.dataDir.empty()) {
         std::string pattern = (fs::temp_directory_path(ec) / "surgery-sim-XXXXXX").string();
         if (ec || !::mkdtemp(pattern.data())) {
             messages_ << "surgery-sim: cannot make a temporary data folder\n";
@@ -116,6 +119,7 @@ int Driver::launch() {
         expects_.record(event);
     };
     engine_ = std::make_unique<engine::Engine>(eo);
+    if (dataDir_.empty()) dataDir_ = engine_->files().getWritablePath();
     input_ = std::make_unique<InputFeed>(*engine_);
     // Missing pictures show their names, in frames and in the share picture alike.
     engine::installPlaceholderPainter(*engine_);

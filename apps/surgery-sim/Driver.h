@@ -35,6 +35,7 @@ inline constexpr int kExitUsage = 2;   // bad flags, an unreadable or broken scr
 struct DriverOptions {
     std::string assetsDir;   // empty: findAssetsDir()
     std::string dataDir;     // empty: a fresh temporary folder, removed at the end
+    bool userDataDir = false;  // with dataDir empty: the engine's own folder for the user, kept
     std::uint32_t seed = 1;
     std::string tracePath;   // empty: no trace file
     std::string framesDir;   // empty: no frame pictures

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The window under Xvfb plays a script to the level screen: its trace must be
+# the headless driver's, byte for byte, and its last frame, scaled to 768 x
+# 1024, must match the headless one within a few units a channel.
+# usage: window-matches-headless.sh SURGERY SURGERY_SIM FRAME_DIFF SCRIPT ASSETS WORK
+set -euo pipefail
+surgery=$1 sim=$2 framediff=$3 script=$4 assets=$5 work=$6
+
+if ! command -v Xvfb >/dev/null; then
+  echo "window test: Xvfb is not installed (scripts/setup installs it); skipped"
+  exit 77
+fi
+
+rm -rf "$work"
+mkdir -p "$work/window" "$work/headless"
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number: parallel runs never share one.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x1400x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "window test: Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
+  sleep 0.1
+done
+display=$(tr -d '[:space:]' <"$work/display")
+[ -n "$display" ] || { echo "window test: Xvfb gave no display number"; exit 1; }
+
+# Scripts write their shots relative to the folder they run in.
+(cd "$work/window" && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=":$display" SDL_AUDIODRIVER=dummy \
+  timeout 90 "$surgery" --script "$script" --exit-at-end --assets "$assets" --data "$work/window/data" \
+  --trace "$work/window/trace.jsonl") || { echo "window test: surgery failed with $?"; exit 1; }
+(cd "$work/headless" && timeout 60 "$sim" --script "$script" --assets "$assets" --data "$work/headless/data" \
+  --trace "$work/headless/trace.jsonl") || { echo "window test: surgery-sim failed with $?"; exit 1; }
+
+if ! cmp -s "$work/window/trace.jsonl" "$work/headless/trace.jsonl"; then
+  echo "window test: the window's trace differs from the headless one:"
+  diff "$work/headless/trace.jsonl" "$work/window/trace.jsonl" | head -20
+  exit 1
+fi
+"$framediff" "$work/window/last-frame.png" "$work/headless/last-frame.png" 4
