@@ -5,6 +5,9 @@
 # usage: window-matches-headless.sh SURGERY SURGERY_SIM FRAME_DIFF SCRIPT ASSETS WORK
 set -euo pipefail
 surgery=$1 sim=$2 framediff=$3 script=$4 assets=$5 work=$6
+here=$(cd "$(dirname "$0")" && pwd)
+# Sanitizer builds: what the display's system libraries keep is not ours to report.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-system.supp"
 
 if ! command -v Xvfb >/dev/null; then
   echo "window test: Xvfb is not installed (scripts/setup installs it); skipped"
