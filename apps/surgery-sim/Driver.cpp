@@ -12,6 +12,7 @@
 
 #include "Monkey.h"
 #include "engine/scenes/Application.h"
+#include "host/DesktopHost.h"
 #include "host/LibraryLoad.h"
 #include "host/NativeCallbacks.h"
 
@@ -122,7 +123,9 @@ int Driver::launch() {
     };
     engine_ = std::make_unique<engine::Engine>(eo);
 
-    // The host loads the game; its entry point makes the application object.
+    // The host declares its methods, then loads the game; the game's entry
+    // point makes the application object.
+    host::declareDesktopHost();
     host::loadGameLibrary();
     engine::Application* app = engine::Application::getInstance();
     if (!app) {

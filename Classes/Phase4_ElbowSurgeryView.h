@@ -1,0 +1,13 @@
+// Level 4. Until the level itself is written, a stand-in that shows its
+// number and leads back to the level screen.
+#pragma once
+
+#include "engine/nodes/Scene.h"
+
+class Phase4_ElbowSurgeryView : public engine::Layer {
+public:
+    // A new scene holding one layer of this level; null when the layer cannot be made.
+    static engine::Scene* scene();
+    static Phase4_ElbowSurgeryView* create();
+    bool init() override;
+};

@@ -1,0 +1,230 @@
+// The story screen: its timeline, the three ways it closes (once), and where
+// it leads when there is no level to start.
+#include <cstdio>
+
+#include "OrbaMultiLanguageString.h"
+#include "StoryView.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
+#include "screens_TestSupport.h"
+
+namespace {
+
+constexpr const char* kLevelClass[StoryView::kLevels] = {
+    "Phase1_BabyBornView",   "Phase2",          "Phase3_HeadSurgery", "Phase4_ElbowSurgeryView",
+    "Phase5_HeartSurgery",   "Phase6_WoodInjuryView", "Phase7_ShoulderView", "Phase8_LungSurgery",
+    "Phase9_HeadSurgery2",   "Phase10_InsideHeartSurgery"};
+
+class Story : public screens_test::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        loadMultiLanguageDictionary();
+    }
+    void TearDown() override {
+        for (int i = 0; i < StoryView::kLevels; ++i) StoryView::levelScenes[i] = saved[i];
+    }
+    // Opens the story of the level; times below count from the frame it went on stage.
+    StoryView* open(int level) {
+        whichLevel = level;
+        story = startLayer<StoryView>(StoryView::scene());
+        shown = engine().seconds();
+        return story;
+    }
+    void stepTo(double sinceShown) { game.stepUntil(shown + sinceShown); }
+    std::string storyLine(int n) const {
+        char key[32];
+        std::snprintf(key, sizeof key, "Story_%d_%d", story->storyLevel, n);
+        return OrbaMultiLanguageString(key);
+    }
+
+    StoryView* story = nullptr;
+    double shown = 0;
+    StoryView::LevelFactory saved[StoryView::kLevels] = {
+        StoryView::levelScenes[0], StoryView::levelScenes[1], StoryView::levelScenes[2], StoryView::levelScenes[3],
+        StoryView::levelScenes[4], StoryView::levelScenes[5], StoryView::levelScenes[6], StoryView::levelScenes[7],
+        StoryView::levelScenes[8], StoryView::levelScenes[9]};
+};
+
+class StoryOfLevel : public Story, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoryOfLevel, ClosesByItselfAfterTheThirdLineAndStartsItsLevel) {
+    const int level = GetParam();
+    open(level);
+    const double closesAt = 0.5 + 3 * StoryView::lineTime(level) + 0.3;
+    stepTo(closesAt - 0.03);
+    EXPECT_EQ(running(), "StoryView");
+    EXPECT_TRUE(isStory);
+    stepTo(closesAt + 0.03);
+    EXPECT_EQ(running(), kLevelClass[level - 1]);
+    EXPECT_FALSE(isStory);
+    EXPECT_TRUE(game.logged(std::string(kLevelClass[level - 1]) + " is not built yet"));
+    EXPECT_TRUE(game.logged("ABC : REplace"));
+    EXPECT_TRUE(game.logged("Story No : " + std::to_string(level)));
+    EXPECT_EQ(plays("sndStory_" + std::to_string(level) + ".mp3"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StoryOfLevel, ::testing::Range(1, 11));
+
+TEST_F(Story, LevelNineAndTenCloseAtTheirOwnTimes) {
+    EXPECT_NEAR(0.5 + 3 * StoryView::lineTime(9) + 0.3, 5.45, 1e-5);
+    EXPECT_NEAR(3 * StoryView::lineTime(10) + 0.3, 7.42, 1e-5);
+    EXPECT_EQ(StoryView::lineTime(0), 0.0f);
+    EXPECT_EQ(StoryView::lineTime(11), 0.0f);
+}
+
+TEST_F(Story, BuildsItsPopupHiddenAndItsLinesFromTheDictionary) {
+    open(3);
+    EXPECT_EQ(hostCalls("mainScreenFalse"), 1);
+    EXPECT_FLOAT_EQ(story->storyImage->getScale(), 0.0f);
+    EXPECT_FLOAT_EQ(story->closeButton->getScale(), 0.0f);
+    EXPECT_EQ(story->storyImage->getNormalImage()->getTexture()->getName(), "imgStory_3.png");
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_NE(story->storyLines[n - 1], nullptr);
+        EXPECT_EQ(story->storyLines[n - 1]->getString(), storyLine(n));
+        EXPECT_FALSE(storyLine(n).empty());
+        EXPECT_EQ(story->storyLines[n - 1]->getOpacity(), 0);
+        EXPECT_EQ(story->storyLines[n - 1]->getPosition(), engine::Vec2(384, 90));
+    }
+    EXPECT_EQ(story->storyLines[3], nullptr);
+}
+
+TEST_F(Story, TheLinesShowOneAfterAnotherWhileTheyRise) {
+    open(1);
+    const float d = StoryView::lineTime(1);
+    stepTo(0.52);
+    EXPECT_TRUE(isStory);
+    EXPECT_FLOAT_EQ(story->storyLines[0]->getPositionY(), 60);
+    stepTo(1.08);
+    EXPECT_EQ(story->storyLines[0]->getOpacity(), 0);
+    stepTo(1.25);
+    EXPECT_EQ(story->storyLines[0]->getOpacity(), 255);
+    EXPECT_EQ(story->storyLines[1]->getOpacity(), 0);
+    // Line 2 shows d later; by the time it is in, line 1 has risen to 120 and faded out.
+    stepTo(1.1 + d + 0.25);
+    EXPECT_EQ(story->storyLines[1]->getOpacity(), 255);
+    EXPECT_NEAR(story->storyLines[0]->getPositionY(), 120, 0.01);
+    EXPECT_EQ(story->storyLines[0]->getOpacity(), 0);
+}
+
+TEST_F(Story, TheVoiceOverStartsAtOneSecondAndClosingCutsIt) {
+    open(2);
+    stepTo(0.98);
+    EXPECT_EQ(plays("sndStory_2.mp3"), 0);
+    stepTo(1.02);
+    ASSERT_EQ(plays("sndStory_2.mp3"), 1);
+    const unsigned id = story->storySoundId;
+    EXPECT_NE(id, 0u);
+    tap(story->closeButton);
+    game.stepSeconds(0.25);
+    bool stopped = false;
+    for (const auto& e : game.events("effect.stop"))
+        if (e["id"] == id) stopped = true;
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(running(), "Phase2");
+}
+
+TEST_F(Story, TheCloseButtonAnswersWhileItGrowsAndOnlyOnce) {
+    open(6);
+    stepTo(0.6);
+    ASSERT_GT(story->closeButton->getScale(), 0.0f);
+    ASSERT_LT(story->closeButton->getScale(), 1.0f);
+    tap(story->closeButton);
+    EXPECT_EQ(story->closeButton->getOpacity(), 254);
+    tap(story->closeButton);
+    EXPECT_EQ(plays("Other button.mp3"), 1);
+    // The level follows the 0.2 s pulse, without a transition.
+    game.stepSeconds(0.12);
+    EXPECT_EQ(running(), "StoryView");
+    game.stepSeconds(0.1);
+    EXPECT_EQ(running(), "Phase6_WoodInjuryView");
+    EXPECT_EQ(sceneEvents("TransitionRoundFade"), 0);
+}
+
+TEST_F(Story, AnAutomaticCloseDuringThePulseStartsTheLevelOnce) {
+    open(9);
+    stepTo(5.33);
+    tap(story->closeButton);  // its pulse ends after the automatic close at 5.45 s
+    stepTo(6.0);
+    EXPECT_EQ(sceneEvents("Phase9_HeadSurgery2"), 1);
+    int built = 0;
+    for (const auto& e : game.events("log"))
+        if (e["text"] == "Phase9_HeadSurgery2 is not built yet") ++built;
+    EXPECT_EQ(built, 1);
+}
+
+TEST_F(Story, TheBackKeyIsLiveAfterASecondAndStartsTheLevelAtOnce) {
+    open(4);
+    stepTo(0.9);
+    back();
+    game.step();
+    EXPECT_EQ(running(), "StoryView");
+    EXPECT_EQ(game.count("effect.stopAll"), 0u);
+
+    stepTo(1.2);
+    back();
+    EXPECT_EQ(game.count("effect.stopAll"), 1u);
+    EXPECT_FALSE(isStory);
+    // A second press before the scene changes does nothing more.
+    back();
+    EXPECT_EQ(game.count("effect.stopAll"), 1u);
+    game.step();
+    EXPECT_EQ(running(), "Phase4_ElbowSurgeryView");
+}
+
+TEST_F(Story, TouchesOffTheCloseButtonChangeNothingAndAreLogged) {
+    open(5);
+    stepTo(2.0);
+    tap(story->storyImage);
+    tapAt({10, 10});
+    EXPECT_TRUE(game.logged("ccp(384.00*POSX,512.00*POSY)"));
+    EXPECT_TRUE(game.logged("ccp(10.00*POSX,10.00*POSY)"));
+    EXPECT_EQ(plays("Other button.mp3"), 0);
+    EXPECT_EQ(running(), "StoryView");
+    EXPECT_TRUE(isStory);
+}
+
+TEST_F(Story, TheLevelIsBuiltAfterTheStoryFlagIsCleared) {
+    static bool storyFlagSeen = true;
+    StoryView::levelScenes[0] = [] {
+        storyFlagSeen = isStory;
+        return StoryView::levelScenes[1]();
+    };
+    open(1);
+    stepTo(1.2);
+    back();
+    EXPECT_FALSE(storyFlagSeen);
+}
+
+TEST_F(Story, ALevelThatCannotBeBuiltLeadsBackToTheLevelScreen) {
+    StoryView::levelScenes[3] = []() -> engine::Scene* { return nullptr; };
+    open(4);
+    stepTo(1.2);
+    back();
+    EXPECT_TRUE(game.logged("Level 4 could not be built"));
+    game.step();
+    EXPECT_EQ(running(), "TransitionRoundFade");
+    EXPECT_EQ(incoming(), "Level_Screen");
+}
+
+class StoryOfNoLevel : public Story, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoryOfNoLevel, LeadsBackToTheLevelScreen) {
+    open(GetParam());
+    stepTo(0.45);
+    EXPECT_EQ(running(), "StoryView");
+    stepTo(0.55);
+    EXPECT_TRUE(game.logged("No level " + std::to_string(GetParam()) + " to start"));
+    EXPECT_EQ(running(), "TransitionRoundFade");
+    EXPECT_EQ(incoming(), "Level_Screen");
+    EXPECT_FALSE(isStory);
+    stepTo(3.0);
+    EXPECT_EQ(sceneEvents("TransitionRoundFade"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutOfRange, StoryOfNoLevel, ::testing::Values(0, 11, -3));
+
+}  // namespace
