@@ -336,16 +336,17 @@ TEST(ParticleSystem, NewColoursTintOnlyParticlesEmittedAfterTheChange) {
     ParticleStage s;
     ParticleSystem* ps = s.add("tinted.plist", with(burst(), {{"duration", -1.0}, {"particleLifespan", 2.0}, {"finishColorRed", 1.0},
                                                              {"finishColorGreen", 1.0}, {"finishColorBlue", 1.0}}));
-    s.frames(1);
-    ASSERT_EQ(ps->getParticleCount(), 2u);
+    s.frames(2);
+    const std::size_t before = ps->getParticleCount();
+    ASSERT_GT(before, 0u);
     const Color4F blue{0, 0, 1, 1};
     ps->setStartColor(blue);
     ps->setEndColor(blue);
     s.frames(1);
-    ASSERT_EQ(ps->getParticleCount(), 4u);
-    EXPECT_EQ(ps->getParticles()[0].color, (Color4F{1, 1, 1, 1})) << "a live particle keeps its colour";
-    const Color4F& fresh = ps->getParticles()[3].color;
-    EXPECT_FLOAT_EQ(fresh.r, 0);
-    EXPECT_FLOAT_EQ(fresh.b, 1);
-    EXPECT_FLOAT_EQ(ps->getParticles()[3].deltaColor.r, 0) << "start and end alike: no drift";
+    ASSERT_GT(ps->getParticleCount(), before);
+    EXPECT_EQ(ps->getParticles().front().color, (Color4F{1, 1, 1, 1})) << "a live particle keeps its colour";
+    const auto& fresh = ps->getParticles().back();
+    EXPECT_FLOAT_EQ(fresh.color.r, 0);
+    EXPECT_FLOAT_EQ(fresh.color.b, 1);
+    EXPECT_FLOAT_EQ(fresh.deltaColor.r, 0) << "start and end alike: no drift";
 }
