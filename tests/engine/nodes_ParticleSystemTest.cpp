@@ -342,7 +342,7 @@ TEST(ParticleSystem, NewColoursTintOnlyParticlesEmittedAfterTheChange) {
     const Color4F blue{0, 0, 1, 1};
     ps->setStartColor(blue);
     ps->setEndColor(blue);
-    s.frames(1);
+    s.frames(2);  // 30 a second: one every other frame
     ASSERT_GT(ps->getParticleCount(), before);
     EXPECT_EQ(ps->getParticles().front().color, (Color4F{1, 1, 1, 1})) << "a live particle keeps its colour";
     const auto& fresh = ps->getParticles().back();
