@@ -62,7 +62,9 @@ TEST_P(StoryOfLevel, ClosesByItselfAfterTheThirdLineAndStartsItsLevel) {
     EXPECT_EQ(running(), kLevelClass[level - 1]);
     EXPECT_FALSE(isStory);
     // A stand-in says it stands in; a built level (5) is told by its scene alone.
-    if (level != 5) EXPECT_TRUE(game.logged(std::string(kLevelClass[level - 1]) + " is not built yet"));
+    if (level != 5) {
+        EXPECT_TRUE(game.logged(std::string(kLevelClass[level - 1]) + " is not built yet"));
+    }
     EXPECT_TRUE(game.logged("ABC : REplace"));
     EXPECT_TRUE(game.logged("Story No : " + std::to_string(level)));
     EXPECT_EQ(plays("sndStory_" + std::to_string(level) + ".mp3"), 1);
