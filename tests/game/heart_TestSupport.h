@@ -10,6 +10,7 @@
 #include "SettingPanel.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
 #include "screens_TestSupport.h"
 
 namespace heart_test {
@@ -52,6 +53,21 @@ protected:
         for (const auto& e : game.events("particle"))
             if (e["file"] == file) ++n;
         return n;
+    }
+    static std::string picture(const engine::Sprite* s) { return s->getTexture() ? s->getTexture()->getName() : ""; }
+    // The syringe dropped on the site: the injection's choice layer slides in.
+    void openInjectionChoice() {
+        settle();
+        drag({450, 60}, {600, 700});
+        seconds(0.6);
+        game.clearEvents();
+    }
+    // The cutter met the marked line: the cutter's choice layer slides in.
+    void openCutterChoice() {
+        atStep(5);
+        drag({470, 150}, {450, 700});
+        seconds(0.6);
+        game.clearEvents();
     }
     static bool parked(const engine::Node* n) { return n->getPositionX() >= 1000 * 200; }
 
