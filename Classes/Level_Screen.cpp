@@ -28,11 +28,6 @@ constexpr std::uint8_t kHomeTapped = 254;
 // Places of the five buttons of a page.
 constexpr engine::Vec2 kButtonAt[Level_Screen::kPerPage] = {{220, 828}, {550, 829}, {220, 496}, {550, 496}, {380, 173}};
 
-// A box of no width or height (a node at scale 0) holds no point, not even its own corner.
-bool holds(const engine::Rect& box, engine::Vec2 p) {
-    return box.size.width > 0 && box.size.height > 0 && box.containsPoint(p);
-}
-
 void playEffect(const char* file) { engine::AudioPlayer::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
 
 engine::Sequence* pulse() {
@@ -123,7 +118,7 @@ void Level_Screen::showPage(int page) {
 }
 
 bool Level_Screen::arrowTakesTap(engine::Sprite* arrow) const {
-    return holds(arrow->getBoundingBox(), touchPoint) && arrow->getNumberOfRunningActions() == 0 &&
+    return arrow->getBoundingBox().containsPoint(touchPoint) && arrow->getNumberOfRunningActions() == 0 &&
            arrow->getOpacity() == kActive;
 }
 
@@ -148,7 +143,7 @@ bool Level_Screen::onTouchesBegan(engine::Touch* touch, engine::Event*) {
         turnPage(2, nextButton);
     } else if (arrowTakesTap(previousButton)) {
         turnPage(1, previousButton);
-    } else if (holds(homeButton->getBoundingBox(), touchPoint) && homeButton->getOpacity() == kActive) {
+    } else if (homeButton->getBoundingBox().containsPoint(touchPoint) && homeButton->getOpacity() == kActive) {
         leaving = true;
         playEffect("Other button.mp3");
         homeButton->setOpacity(kHomeTapped);
@@ -160,7 +155,7 @@ bool Level_Screen::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     }
 
     for (int i = 0; i < kLevels; ++i) {
-        if (holds(levelButtons[i]->getBoundingBox(), touchPoint)) {
+        if (levelButtons[i]->getBoundingBox().containsPoint(touchPoint)) {
             chooseLevel(i + 1);
             break;  // one choice per touch
         }

@@ -36,11 +36,6 @@ constexpr Placed kTitleTextAt[TRV_Mainscreen::kTitleTexts] = {{391, 894}, {385, 
 constexpr Placed kTitleObjectAt[TRV_Mainscreen::kTitleObjects] = {{188, 733}, {353, 735}, {670, 942}, {230, 881},
                                                                   {559, 881}, {389, 934}, {360, 655}};
 
-// A box of no width or height (a node at scale 0) holds no point, not even its own corner.
-bool holds(const engine::Rect& box, engine::Vec2 p) {
-    return box.size.width > 0 && box.size.height > 0 && box.containsPoint(p);
-}
-
 void playEffect(const char* file) { engine::AudioPlayer::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
 
 engine::Sprite* sprite(engine::Node* parent, const std::string& file, Placed at, int z, float scale) {
@@ -199,7 +194,7 @@ bool TRV_Mainscreen::onTouchesBegan(engine::Touch* touch, engine::Event*) {
 void TRV_Mainscreen::onTouchesMoved(engine::Touch* touch, engine::Event*) { touchPoint = convertTouchToNodeSpace(touch); }
 
 bool TRV_Mainscreen::takesTap(engine::Sprite* button) const {
-    return holds(button->getBoundingBox(), touchPoint) && button->getNumberOfRunningActions() <= 1;
+    return button->getBoundingBox().containsPoint(touchPoint) && button->getNumberOfRunningActions() <= 1;
 }
 
 void TRV_Mainscreen::onTouchesEnded(engine::Touch* touch, engine::Event*) {
@@ -213,7 +208,7 @@ void TRV_Mainscreen::onTouchesEnded(engine::Touch* touch, engine::Event*) {
             tapSoundSwitch();
         } else if (takesTap(vocalButton)) {
             tapVocalSwitch();
-        } else if (holds(liquid->getBoundingBox(), touchPoint) && liquid->getOpacity() == 255) {
+        } else if (liquid->getBoundingBox().containsPoint(touchPoint) && liquid->getOpacity() == 255) {
             tapTitle();
         }
     }

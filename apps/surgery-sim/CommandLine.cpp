@@ -73,8 +73,9 @@ texts with blanks in double quotes (\" and \\ inside).
   host NAME [ARG]          a native callback from the host, e.g. host ScaleMyView 89
   shot FILE                write the current frame as PNG (needs the renderer)
   expect EVENT [FIELD=VALUE ...]
-                           an EVENT with those fields happened since the previous
-                           expect (or the start); otherwise stop with status 1
+                           an EVENT with those fields happened since the event the
+                           previous expect matched (or the start); otherwise stop
+                           with status 1
 A gesture lasts at least one frame. One finger plays: `move` and `up` need a
 `down` first.
 

@@ -181,8 +181,14 @@ std::optional<std::string> ExpectWindow::check(const Command& expect) {
     const int previous = previousLine_;
     previousLine_ = expect.line;
 
-    bool passed = std::any_of(window.begin(), window.end(),
+    auto match = std::find_if(window.begin(), window.end(),
                               [&](const Event& e) { return eventMatches(e, expect.text, expect.fields); });
+    const bool passed = match != window.end();
+    if (passed) {
+        // The events after the match stay for the next expect.
+        window_.assign(std::next(match), window.end());
+        window.erase(std::next(match), window.end());
+    }
 
     std::vector<const Event*> sameKind;
     for (const Event& e : window) {

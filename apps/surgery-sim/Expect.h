@@ -1,7 +1,9 @@
 // Expect lines: `expect EVENT FIELD=VALUE ...` passes when an event of that
 // kind with those fields happened since the previous expect (or the start).
-// Each expect, passed or not, starts a new window, so an event seen before one
-// expect never satisfies the next.
+// "Since" counts from the event the previous expect matched: the next window
+// starts right after it, so expects in a row check the order of events, even
+// of events in one frame, and an event at or before the previous match never
+// satisfies the next expect.
 //
 // How a VALUE meets the event's field:
 //   text     the same text, exactly
@@ -49,7 +51,7 @@ public:
     // Off: events are not kept (the monkey, which no expect follows).
     void setKeeping(bool keep);
 
-    // Checks an expect line against the window and starts the next window.
+    // Checks an expect line against the window; the next window starts after the matched event.
     // Returns the failure report, or nothing when it passed.
     std::optional<std::string> check(const Command& expect);
     std::size_t windowSize() const;

@@ -191,9 +191,11 @@ TEST_F(LevelScreen, HomeAnswersOnceAndFadesToTheMainScreen) {
 TEST_F(LevelScreen, NothingElseLeavesOnceHomeWasTapped) {
     open();
     game.stepUntil(1.2);
-    // Home, then in the same gap between frames a level button and the back key.
-    engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Began, 1, onScreen(screen->homeButton));
-    engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Ended, 1, onScreen(screen->homeButton));
+    // Home, then in the same gap between frames home again, a level button and the back key.
+    for (int i = 0; i < 2; ++i) {
+        engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Began, 1, onScreen(screen->homeButton));
+        engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Ended, 1, onScreen(screen->homeButton));
+    }
     engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Began, 1, onScreen(screen->levelButtons[0]));
     engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Ended, 1, onScreen(screen->levelButtons[0]));
     back();

@@ -122,10 +122,10 @@ TEST(ExpectWindow, PassesOnAnEventSinceTheStart) {
 }
 
 // Each expect starts a new window, passed or not.
-TEST(ExpectWindow, AnEventBeforeThePreviousExpectDoesNotSatisfyTheNext) {
+TEST(ExpectWindow, AnEventBeforeThePreviousMatchDoesNotSatisfyTheNext) {
     sim::ExpectWindow w;
-    w.record(event(R"({"frame":1,"t":0.0167,"event":"scene","name":"A"})"));
-    w.record(event(R"({"frame":2,"t":0.0333,"event":"scene","name":"B"})"));
+    w.record(event(R"({"frame":1,"t":0.0167,"event":"scene","name":"B"})"));
+    w.record(event(R"({"frame":2,"t":0.0333,"event":"scene","name":"A"})"));
     EXPECT_FALSE(w.check(expectLine(4, "scene", {{"name", "A", false}})));
     auto failure = w.check(expectLine(5, "scene", {{"name", "B", false}}));
     ASSERT_TRUE(failure);
@@ -137,6 +137,24 @@ TEST(ExpectWindow, AnEventBeforeThePreviousExpectDoesNotSatisfyTheNext) {
 
     w.record(event(R"({"frame":9,"t":0.15,"event":"scene","name":"B"})"));
     EXPECT_FALSE(w.check(expectLine(7, "scene", {{"name", "B", false}})));
+}
+
+TEST(ExpectWindow, ExpectsInARowCheckTheOrderOfEventsOfOneFrame) {
+    sim::ExpectWindow w;
+    w.record(event(R"({"frame":3,"t":0.05,"event":"log","tag":"main","text":"first"})"));
+    w.record(event(R"({"frame":3,"t":0.05,"event":"store.set","key":"k","type":"int","value":1})"));
+    w.record(event(R"({"frame":3,"t":0.05,"event":"log","tag":"main","text":"second"})"));
+    // In order: each expect looks after the event the one before it matched.
+    EXPECT_FALSE(w.check(expectLine(1, "log", {{"text", "first", false}})));
+    EXPECT_FALSE(w.check(expectLine(2, "store.set", {{"key", "k", false}})));
+    EXPECT_FALSE(w.check(expectLine(3, "log", {{"text", "second", false}})));
+    // Out of order: the store write came before the second line.
+    sim::ExpectWindow again;
+    again.record(event(R"({"frame":3,"t":0.05,"event":"log","tag":"main","text":"first"})"));
+    again.record(event(R"({"frame":3,"t":0.05,"event":"store.set","key":"k","type":"int","value":1})"));
+    again.record(event(R"({"frame":3,"t":0.05,"event":"log","tag":"main","text":"second"})"));
+    EXPECT_FALSE(again.check(expectLine(1, "log", {{"text", "second", false}})));
+    EXPECT_TRUE(again.check(expectLine(2, "store.set", {{"key", "k", false}})));
 }
 
 TEST(ExpectWindow, FailureShowsTheRecentEventsOfThatKindAndWhyEachMissed) {
