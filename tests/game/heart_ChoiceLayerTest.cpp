@@ -10,15 +10,15 @@ using heart_test::HeartTest;
 namespace {
 // The plate shows centred at (384, 82): its page buttons at its ends, the
 // OK button above its right end, the first slot in the middle of its left third.
-constexpr engine::Vec2 kPrevious{74, 82}, kNext{694, 82}, kOk{694, 182}, kFirstSlot{184, 82};
+constexpr engine::Vec2 kPrevious{40, 82}, kNext{728, 82}, kOk{728, 192}, kFirstSlot{184, 82};
 }  // namespace
 
 TEST_F(HeartTest, TheSyringeOnTheSiteOrOnTheBlinkingHandOpensTheInjectionChoice) {
     settle();
-    down({450, 60});
+    down({480, 60});
     // The pick-up blinks the hand on the site; moved off it, it is a target of its own.
     level->hintAnimation->BlinkHint({150, 900});
-    for (int i = 1; i <= 20; ++i) move(engine::Vec2{450, 60} + engine::Vec2{-200, 900} * (i / 20.0f));
+    for (int i = 1; i <= 20; ++i) move(engine::Vec2{480, 60} + engine::Vec2{-230, 900} * (i / 20.0f));
     up({250, 960});
     EXPECT_EQ(level->selectionMode, 1) << "dropped on the hand";
     EXPECT_EQ(level->currentTool, 0);
@@ -95,12 +95,12 @@ TEST_F(HeartTest, TheHomeButtonStillWorksOverAnOpenChoice) {
 TEST_F(HeartTest, TheCutterRestsBesideTheCutOnlyAfterMeetingAnUpperSegment) {
     atStep(5);
     // Held low, the cutter meets only the lower segments.
-    drag({470, 150}, {450, 520});
+    drag({470, 150}, {385, 520});
     EXPECT_EQ(level->selectionMode, 0);
     seconds(0.6);
     EXPECT_EQ(level->cutter->getPosition(), (engine::Vec2{485, 268}));
     seconds(1.0);
-    drag({470, 150}, {450, 700});
+    drag({470, 150}, {385, 700});
     EXPECT_EQ(level->selectionMode, 2);
     EXPECT_TRUE(level->cutterPlaced);
     seconds(0.6);

@@ -24,7 +24,7 @@ std::vector<engine::Node*> arrowsOf(engine::Node* parent, int arrowTag) {
 
 TEST_F(HeartTest, TheIncisionTakesTwentyFiveStrokesAndOnlyOneAFrame) {
     openCutterChoice();
-    tapAt({694, 182});  // OK
+    tapAt({728, 192});  // OK
     seconds(0.1);
     const engine::Vec2 grip{488, 1009};  // its tip then lies on the cut's point
     down(grip);
@@ -53,11 +53,11 @@ TEST_F(HeartTest, TheIncisionTakesTwentyFiveStrokesAndOnlyOneAFrame) {
 
 TEST_F(HeartTest, AReleasedCutterWaitsBesideTheCutWhereverItHasGot) {
     openCutterChoice();
-    tapAt({694, 182});
+    tapAt({728, 192});
     seconds(0.1);
     level->chestPoint->setPosition(378, 600);
     level->cutter->setPosition(498, 814);
-    drag({515, 700}, {700, 900});  // the tip kept off the point: no stroke
+    drag({500, 700}, {700, 900});  // the tip kept off the point: no stroke
     EXPECT_NEAR(level->hintAnimation->hand->getPositionY(), 600, 10) << "the hint runs the cut's path from its point";
     seconds(0.6);
     EXPECT_EQ(level->cutter->getPosition(), (engine::Vec2{498, 814}));
@@ -269,25 +269,26 @@ TEST_F(HeartTest, TheShockHoldsThePaddlesLowAndBringsStepElevenWithoutASlide) {
 
 TEST_F(HeartTest, TheBottleJumpsUnderTheFingerAndPoursOnlyWhenItMeetsTheStain) {
     atStep(2);
-    down({420, 150});
-    EXPECT_EQ(level->redBottle->getPosition(), (engine::Vec2{420, 150})) << "at touch-down, before any move";
+    down({420, 120});
+    EXPECT_EQ(level->redBottle->getPosition(), (engine::Vec2{420, 120})) << "at touch-down, before any move";
     seconds(0.25);
     EXPECT_EQ(level->redCap->getPosition(), (engine::Vec2{235, 75})) << "the cap flew off and waits";
-    up({420, 150});
+    up({420, 120});
     seconds(0.6);
     EXPECT_EQ(level->redCap->getPosition(), (engine::Vec2{398, 255}));
     EXPECT_EQ(level->redBottleShadow->isVisible(), true);
-    // The bottle's foot 200 below its neck: its box meets the stain, not the finger.
-    drag({403, 120}, {382, 330});
+    // The finger stays below the stain; the bottle above it meets the stain.
+    drag({403, 120}, {382, 430});
     EXPECT_EQ(level->nextStep, 3);
 }
 
 TEST_F(HeartTest, TheInjectionStopsTheSirenAtOnceAndTheTrayChangesTwoSecondsLater) {
     openInjectionChoice();
-    tapAt({694, 182});
+    tapAt({728, 192});
     seconds(0.1);
     const unsigned siren = level->ambulanceSoundId;
-    const engine::Vec2 site = level->zoomLayer->convertToWorldSpace(level->bodySyringe->getPosition() + engine::Vec2{100, 75});
+    const engine::Vec2 site = level->zoomLayer->convertToWorldSpace(level->bodySyringe->getPosition() +
+                                                                 engine::Vec2{30, 90});  // the site's middle
     down(site);
     EXPECT_FALSE(audio().isEffectActive(siren));
     EXPECT_EQ(level->nextStep, 2);

@@ -58,14 +58,14 @@ protected:
     // The syringe dropped on the site: the injection's choice layer slides in.
     void openInjectionChoice() {
         settle();
-        drag({450, 60}, {600, 700});
+        drag({480, 60}, {600, 700});
         seconds(0.6);
         game.clearEvents();
     }
     // The cutter met the marked line: the cutter's choice layer slides in.
     void openCutterChoice() {
         atStep(5);
-        drag({470, 150}, {450, 700});
+        drag({470, 150}, {385, 700});
         seconds(0.6);
         game.clearEvents();
     }

@@ -142,7 +142,7 @@ TEST_F(HeartTest, TouchesAndKeysDuringATrayChangeAreLost) {
 
 TEST_F(HeartTest, AReleasedToolGoesHomeWithTheGateShutAndTheHintBack) {
     seconds(1.6);
-    drag({450, 60}, {300, 300});  // the syringe, away from the site
+    drag({480, 60}, {100, 100});  // the syringe, kept low: its wide tip misses the site
     EXPECT_EQ(level->currentTool, 0);
     EXPECT_FALSE(inputOn());
     seconds(0.45);
