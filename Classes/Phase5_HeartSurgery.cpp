@@ -53,9 +53,12 @@ constexpr engine::Vec2 kStaplePins[8] = {{384, 743}, {388, 680}, {385, 622}, {38
 
 }  // namespace
 
+// Null when the level cannot be built: the story screen then goes back to the level screen.
 engine::Scene* Phase5_HeartSurgery::scene() {
+    Phase5_HeartSurgery* level = create();
+    if (!level) return nullptr;
     engine::Scene* scene = engine::Scene::create();
-    if (Phase5_HeartSurgery* level = create()) scene->addChild(level);
+    scene->addChild(level);
     return scene;
 }
 

@@ -33,7 +33,8 @@ bool Phase5_HeartSurgery::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     }
     pickUp();
     tapModes();
-    if (currentTool != 205 && currentTool == 0 && hits(greenCotton, panelPoint)) {
+    // The second cotton comes last, and not while the chest is being closed.
+    if (currentTool == 0 && hits(greenCotton, panelPoint)) {
         currentTool = 13;
         GreenLiquidCottonAction();
         tapSound();
