@@ -29,6 +29,8 @@ public:
     static constexpr int kOkTag = 40;
     static constexpr std::uint8_t kLive = 255;
     static constexpr std::uint8_t kDimmed = 150;
+    // While a layer is open, a touch above this height (the plate's top) closes it.
+    static constexpr float kCloseAboveY = 177;
 
     enum class Press { Refused, Page, Picture, Ok };
 

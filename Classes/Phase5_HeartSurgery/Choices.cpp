@@ -120,7 +120,7 @@ void Phase5_HeartSurgery::MenuSelector2(engine::Ref* item) {
 }
 
 void Phase5_HeartSurgery::closeChoiceLayer() {
-    if (touchPoint.y <= 177) return;
+    if (touchPoint.y <= panel_tool::ChoiceLayer::kCloseAboveY) return;
     if (selectionMode == 2) {
         selectionMode = 0;
         tapSound();
