@@ -61,8 +61,8 @@ TEST_P(StoryOfLevel, ClosesByItselfAfterTheThirdLineAndStartsItsLevel) {
     stepTo(closesAt + 0.03);
     EXPECT_EQ(running(), kLevelClass[level - 1]);
     EXPECT_FALSE(isStory);
-    // Level 2 is built; the others are still stand-ins.
-    if (level != 2) {
+    // Levels 2 and 5 are built; the others are still stand-ins.
+    if (level != 2 && level != 5) {
         EXPECT_TRUE(game.logged(std::string(kLevelClass[level - 1]) + " is not built yet"));
     }
     EXPECT_TRUE(game.logged("ABC : REplace"));
