@@ -67,7 +67,7 @@ const char* windowHelpText() {
     return R"(surgery: the game in a window, with sound.
 
 usage: surgery [--seed N] [--script FILE [--exit-at-end]] [--banner N] [--record FILE]
-               [--trace FILE] [--data DIR] [--assets DIR] [--software] [--log]
+               [--trace FILE] [--data DIR] [--assets DIR] [--software] [--speed N] [--log]
 
 The window has the game's 3:4 shape, 90% of the screen's height, and can be
 resized: the game is stretched over it (exact fit). The left mouse button is
@@ -88,6 +88,8 @@ surgery-sim, so a script plays the same here as there, in real time.
   --data DIR        the game's writable folder (default: the user's, kept)
   --assets DIR      the game's content (default: the nearest "assets" folder)
   --software        draw with SDL's software renderer instead of OpenGL
+  --speed N         run N frames of game time per frame of real time (1 to 64;
+                    the frames are the same, only sooner: for tests)
   --log             also print the game's log lines on stderr
   -h, --help        this text
 
@@ -118,7 +120,7 @@ std::optional<WindowOptions> parseWindowCommandLine(int argc, char** argv, std::
             *toggle = true;
             continue;
         }
-        static const char* const kValued[] = {"--seed", "--script", "--banner", "--record", "--trace", "--data", "--assets"};
+        static const char* const kValued[] = {"--seed", "--script", "--banner", "--record", "--trace", "--data", "--assets", "--speed"};
         if (std::none_of(std::begin(kValued), std::end(kValued), [&](const char* k) { return flag == k; })) {
             error = flag.rfind("-", 0) == 0 ? "unknown flag " + flag : "unexpected argument \"" + flag + "\"";
             return std::nullopt;
@@ -143,6 +145,12 @@ std::optional<WindowOptions> parseWindowCommandLine(int argc, char** argv, std::
                 return std::nullopt;
             }
             o.banner = value;
+        } else if (flag == "--speed") {
+            if (!wholeNumber(value, 1, 64, n)) {
+                error = "--speed wants a whole number from 1 to 64, got \"" + value + "\"";
+                return std::nullopt;
+            }
+            o.speed = static_cast<int>(n);
         } else if (flag == "--script") {
             o.scriptPath = value;
         } else if (flag == "--record") {
@@ -268,7 +276,8 @@ int runWindow(const WindowOptions& o, std::ostream& err) {
     sim::PlayContext context = driver.context();
     bool bannerPending = o.banner.has_value();
 
-    sim::StepClock clock(engine::Engine::kFrameSeconds);
+    // Faster runs take more steps per real frame, never other steps.
+    sim::StepClock clock(engine::Engine::kFrameSeconds, 5 * o.speed);
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true, redraw = true;
@@ -281,7 +290,7 @@ int runWindow(const WindowOptions& o, std::ostream& err) {
             }
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        const int steps = clock.advance(static_cast<double>(now - last) / ticksPerSecond);
+        const int steps = clock.advance(o.speed * static_cast<double>(now - last) / ticksPerSecond);
         last = now;
         for (int i = 0; i < steps && running; ++i) {
             if (bannerPending && eng.sceneManager().getRunningScene()) {

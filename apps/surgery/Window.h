@@ -18,6 +18,7 @@ struct WindowOptions {
     std::optional<std::string> banner;  // ScaleMyView's argument, once the first scene runs
     std::string recordPath;          // the run's input written as a script
     bool software = false;           // SDL's software renderer, not OpenGL
+    int speed = 1;                   // game seconds per real second (tests fast-forward scripts)
     bool help = false;
 };
 

@@ -11,34 +11,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Sanitizer builds: what the display's system libraries keep is not ours to report.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-system.supp"
 
-if ! command -v Xvfb >/dev/null; then
-  echo "window test: Xvfb is not installed (scripts/setup installs it); skipped"
-  exit 77
-fi
-
 rm -rf "$work"
 mkdir -p "$work/window" "$work/headless"
-xvfb_pid=""
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number: parallel runs never share one.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x1400x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "window test: Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-  sleep 0.1
-done
-display=$(tr -d '[:space:]' <"$work/display")
-[ -n "$display" ] || { echo "window test: Xvfb gave no display number"; exit 1; }
+. "$here/xvfb.sh"
+start_xvfb "$work"
 
 banner=89
 awk -v b="$banner" '{ print } /^wait 0\.02 / && !done { print "host ScaleMyView " b; done = 1 }' "$script" \
