@@ -1,12 +1,233 @@
 #include "Phase5_HeartSurgery.h"
 
-#include "LevelStandIn.h"
+#include "HintAnimation.h"
+#include "ParticleSetup.h"
+#include "PanelTool/GuideArrows.h"
+#include "PanelTool/Motions.h"
+#include "Phase5_SubView.h"
+#include "SettingPanel.h"
+#include "SoundAction.h"
+#include "demoClass.h"
+#include "engine/Engine.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Sprite.h"
 
-engine::Scene* Phase5_HeartSurgery::scene() { return LevelStandIn::sceneHolding(create()); }
+Phase5_SubView* SubView = nullptr;
+
+namespace {
+
+engine::Sprite* addSprite(engine::Node* parent, const char* file, engine::Vec2 at, int z = 0) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
+    sprite->setPosition(at);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+engine::ParticleSystem* addParticles(engine::Node* parent, const char* file, engine::Vec2 at, int z = 0) {
+    engine::ParticleSystem* system = engine::ParticleSystem::create(file);
+    system->setPosition(at);
+    parent->addChild(system, z);
+    return system;
+}
+
+engine::ProgressTimer* addBar(engine::Node* parent, const char* file, engine::Vec2 at, engine::Vec2 midpoint,
+                              engine::Vec2 rate, int z) {
+    engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create(file));
+    bar->setType(engine::ProgressTimer::Type::Bar);
+    bar->setMidpoint(midpoint);
+    bar->setBarChangeRate(rate);
+    bar->setPosition(at);
+    parent->addChild(bar, z);
+    bar->setPercentage(0);
+    return bar;
+}
+
+constexpr engine::Vec2 kMarkLines[6] = {{378, 743}, {378, 659}, {378, 574}, {378, 492}, {378, 407}, {378, 323}};
+constexpr engine::Vec2 kStaplePins[8] = {{384, 743}, {388, 680}, {385, 622}, {384, 570},
+                                         {378, 525}, {377, 482}, {376, 439}, {376, 393}};
+
+}  // namespace
+
+// Null when the level cannot be built: the story screen then goes back to the level screen.
+engine::Scene* Phase5_HeartSurgery::scene() {
+    Phase5_HeartSurgery* level = create();
+    if (!level) return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(level);
+    return scene;
+}
 
 Phase5_HeartSurgery* Phase5_HeartSurgery::create() { return engine::createAndInit<Phase5_HeartSurgery>(); }
 
+Phase5_HeartSurgery::~Phase5_HeartSurgery() = default;
+
 bool Phase5_HeartSurgery::init() {
     if (!engine::Layer::init()) return false;
-    return LevelStandIn::setUp(this, 5, "Phase5_HeartSurgery");
+    demoClass::ORBAPromotion_ShowHomeScreenPopup(false);
+
+    selectionMode = 0;
+    arrowTag = panel_tool::kFirstArrowTag;
+    currentTool = 0;
+    scissorCuts = 0;
+    retractorCount = 0;
+    injectionChoice = 1;
+    cutterChoice = 0;
+    nextStep = 0;
+
+    zoomLayer = engine::Layer::create();
+    addChild(zoomLayer, 0);
+
+    runAction(engine::Sequence::create(SoundAction::create("LET'S PERFORM A HEART SURGERY.mp3", 1.95f, 0),
+                                       SoundAction::create("lets give anesthesia.mp3", 1.77f, 0)));
+
+    panelLayer = engine::Layer::create();
+    addChild(panelLayer, 8);
+    hintAnimation = HintAnimation::create();
+    addChild(hintAnimation, 100);
+    particleSetup = ParticleSetup::create();
+    addChild(particleSetup, 100);
+
+    addSprite(zoomLayer, "Phase5_Bg.png", {384, 512});
+    innerHeart = addSprite(zoomLayer, "Heart_Inside.png", {395, 519});
+    addParticles(zoomLayer, "BubblePArticle.plist", {395, 519})->setScale(0.45f);
+    addSprite(zoomLayer, "wain_1.png", {384, 512});
+    chestHeart = addSprite(zoomLayer, "Heart2.png", {384, 512});
+    chestHeart->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::EaseBounceOut::create(engine::ScaleTo::create(0.5f, 1.05f)),
+                                 engine::ScaleTo::create(0.5f, 1.0f))));
+    chestCover = addSprite(zoomLayer, "Chest_UpperScreen0.png", {384, 510});
+    chestPoint = addSprite(zoomLayer, "ChestPoint.png", {378, 809});
+    chestPoint->setScale(0.5f);
+    chestPoint->setVisible(false);
+    layerDummy = addSprite(zoomLayer, "MovePoint.png", {378, 763}, 500);
+    layerDummy->setVisible(false);
+    // Lines and pins are built in turns at one spot, then sent to their places.
+    for (int i = 0; i < 8; ++i) {
+        if (i < 6) {
+            markLines[i] = addSprite(zoomLayer, "DrawLine2.png", {378, 532});
+            markLines[i]->setAnchorPoint({0.5f, 0});
+            markLines[i]->setOpacity(0);
+        }
+        staplePins[i] = addSprite(zoomLayer, "Pin.png", {378, 532});
+        staplePins[i]->setVisible(false);
+    }
+    for (int i = 0; i < 6; ++i) markLines[i]->setPosition(kMarkLines[i]);
+    for (int i = 0; i < 8; ++i) staplePins[i]->setPosition(kStaplePins[i]);
+    cutLine = addBar(zoomLayer, "Chest_Line.png", {378, 562}, {0.5f, 1}, {0, 1}, 0);
+    iodineStain = addSprite(zoomLayer, "P5_ChestLiquid1.png", {382, 519});
+    iodineStain->setScale(0.1f);
+    iodineStain->setVisible(false);
+    gelStain = addSprite(zoomLayer, "P5_ChestLiquid2.png", {382, 540});
+    gelStain->setScale(0.1f);
+    gelStain->setVisible(false);
+
+    OnBodyTool();
+    OnPanelTool();
+
+    bloodFountain = addParticles(zoomLayer, "Blood_Fountain.plist", {1000, 1000}, 500);
+    bloodFountain->stopSystem();
+
+    scheduleOnce(&Phase5_HeartSurgery::Set_Keypad_On, 1.5f);
+
+    redAlarm = addSprite(this, "Screen_Red.png", {384, 512}, 50);
+    redAlarm->runAction(engine::Repeat::create(
+        engine::Sequence::create(engine::FadeTo::create(0.3f, 100), engine::FadeTo::create(0.3f, 255)), 2000));
+    ambulanceSoundId = playLoop("Ambulance Sound.mp3");
+
+    zoomLayer->setScale(1.4f);
+    zoomLayer->runAction(engine::Sequence::create(
+        engine::EaseOut::create(engine::ScaleTo::create(1.5f, 1.0f), panel_tool::kEaseRate),
+        engine::CallFunc::create([this] { TouchOn(); })));
+    hintAnimation->OneWayHintAnimation(1.5f, 450, 112, 568, 674, 25555, 1);
+
+    addParticles(zoomLayer, "PhaseCoomonParticle.plist", {384, 512}, 500);
+
+    settingPanel = SettingPanel::create();
+    addChild(settingPanel, 500);
+    settingPanel->setPosition(0, 0);
+    gate.attach(this, settingPanel);
+
+    scheduleOnce(&Phase5_HeartSurgery::EnabledKeyBack, 1.0f);
+
+    touchListener = engine::TouchListener::create();
+    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); };
+    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
+    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
+    engine().eventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
+
+    engine().eventDispatcher().setEnabled(true);
+    return true;
+}
+
+void Phase5_HeartSurgery::OnBodyTool() {
+    bodySyringe = addSprite(zoomLayer, "InjectionOnBody1.png", {466, 598}, 5);
+    bodySyringe->setAnchorPoint({0, 0});
+    bodySyringe->setVisible(false);
+    progressFrame = addSprite(zoomLayer, "ProgerssBar_1.png", {384, 1150}, 50);
+    progressTimer = addBar(zoomLayer, "ProgerssBar_2.png", {377, 1125}, {0, 0.5f}, {1, 0}, 50);
+    bodyConnecter = addSprite(zoomLayer, "P5_Connecter1.png", {470, 582}, 5);
+    bodyConnecter->setVisible(false);
+    bodyScissor = addSprite(zoomLayer, "Scissor_close.png", {466, 598}, 5);
+    bodyScissor->setVisible(false);
+}
+
+void Phase5_HeartSurgery::TouchOn() { gate.on(); }
+
+void Phase5_HeartSurgery::TouchOff() { gate.off(); }
+
+void Phase5_HeartSurgery::EnabledKeyBack() {
+    keys.enableKeyBack(this, [this](engine::KeyCode code, engine::Event* e) { onKeyReleased(code, e); });
+}
+
+void Phase5_HeartSurgery::Set_Keypad_On() {
+    keys.setKeypadOn(this, [this](engine::KeyCode code, engine::Event* e) { onKeyReleased(code, e); });
+}
+
+void Phase5_HeartSurgery::onKeyReleased(engine::KeyCode code, engine::Event*) {
+    if (code != engine::KeyCode::BACK) return;
+    if (engine::Node* popup = getChildByTag(kSubViewTag)) {
+        popup->removeFromParent();
+        HeartJoinFail();
+        return;
+    }
+    stopLoops();
+    panel_tool::leaveForLevelScreen(this, keys, gate);
+}
+
+void Phase5_HeartSurgery::onExitTransitionStart() {
+    // However the level goes (home button, back key), its loops end with it
+    // and nothing opens the gate for it again.
+    gate.markLeaving();
+    stopLoops();
+    engine::Layer::onExitTransitionStart();
+}
+
+unsigned Phase5_HeartSurgery::playLoop(const char* file) {
+    if (gate.isLeaving()) return 0;
+    return engine::AudioPlayer::getInstance().playEffect(file, true);
+}
+
+void Phase5_HeartSurgery::stopLoops() {
+    engine::AudioPlayer& audio = engine::AudioPlayer::getInstance();
+    audio.stopEffect(ambulanceSoundId);
+    audio.stopEffect(heartBeatSoundId);
+    ambulanceSoundId = heartBeatSoundId = 0;
+}
+
+void Phase5_HeartSurgery::setAero(engine::Vec2 position, float scale, int angle, engine::Node* parent) {
+    panel_tool::setAero(position, scale, angle, parent, arrowTag);
+}
+
+void Phase5_HeartSurgery::setHintLayerZ(int z) { hintAnimation->setLocalZOrder(z); }
+
+void Phase5_HeartSurgery::stepBurst(engine::Vec2 at, float delay) { particleSetup->ResetParticle(false, at, delay, true); }
+
+void Phase5_HeartSurgery::hintFromTray(float ax, float ay, float bx, float by) {
+    hintAnimation->HideHint();
+    hintAnimation->OneWayHintAnimation(0.5f, ax, ay, bx, by, 25555, 1);
 }

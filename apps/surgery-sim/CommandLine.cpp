@@ -1,5 +1,8 @@
 #include "CommandLine.h"
 
+#include "RenderedFrames.h"
+
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -22,7 +25,8 @@ std::optional<T> parseWhole(const std::string& s, T lo, T hi) {
 
 const char* usageText() {
     return "usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--assets DIR]\n"
-           "                   [--frames DIR [--every N]] [--monkey EVENTS [--monkey-script FILE]] [--log]\n"
+           "                   [--frames DIR [--every N]] [--draw-every-frame] [--monkey EVENTS [--monkey-script FILE]]\n"
+           "                   [--log]\n"
            "       surgery-sim --help\n";
 }
 
@@ -34,7 +38,8 @@ frame of exactly 1/60 s at a time, then as many random events as --monkey
 asks for, and writes everything the game did as JSON Lines.
 
 usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--assets DIR]
-                   [--frames DIR [--every N]] [--monkey EVENTS [--monkey-script FILE]] [--log]
+                   [--frames DIR [--every N]] [--draw-every-frame] [--monkey EVENTS [--monkey-script FILE]]
+                   [--log]
 
   --seed N              seed of the game's random source and of the monkey (default 1);
                         the same seed and script give the same trace, byte for byte
@@ -46,8 +51,10 @@ usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--ass
                         folder, removed at the end)
   --assets DIR          the game's content (default: the nearest "assets" folder
                         above the program, else above the current folder)
-  --frames DIR          write frame-NNNNNN.png every --every frames (needs the renderer)
+  --frames DIR          write frame-NNNNNN.png (768 x 1024) every --every frames
   --every N             with --frames: every N frames (default 10)
+  --draw-every-frame    draw every frame, as the window does (to time drawing);
+                        otherwise only the frames written or shot are drawn
   --monkey EVENTS       after the script (or alone), play EVENTS random taps, drags,
                         rubs, holds, back keys and background/foreground pairs over
                         the whole 768 x 1024 screen, a short wait after each, none
@@ -71,7 +78,7 @@ texts with blanks in double quotes (\" and \\ inside).
   key back                 the device back key, pressed and released
   background | foreground  the host pausing and resuming the app
   host NAME [ARG]          a native callback from the host, e.g. host ScaleMyView 89
-  shot FILE                write the current frame as PNG (needs the renderer)
+  shot FILE                write the current frame as PNG, 768 x 1024
   expect EVENT [FIELD=VALUE ...]
                            an EVENT with those fields happened since the event the
                            previous expect matched (or the start); otherwise stop
@@ -84,6 +91,10 @@ Expect values: a text field matches the same text; a number within 1e-4
 (args=en,13; empty for none) or JSON text for texts with commas
 (args="[\"a,b\",1]"); a field the event lacks never matches. FIELD~=PATTERN
 matches a glob (* and ?), e.g. text~="Sharing*".
+
+Frames are drawn without a display, in a hidden window of SDL's offscreen
+video driver (set unless SDL_VIDEODRIVER names another) with OpenGL, or
+SDL's software renderer where no OpenGL can be had (one line says so).
 
 Exit status: 0 played to the end; 1 an expect failed (the line, what was
 expected and the recent events of that kind go to stderr) or the game did not
@@ -109,12 +120,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             cl.help = true;
             continue;
         }
-        if (flag == "--log") {
+        if (flag == "--log" || flag == "--draw-every-frame") {
             if (inlineValue) {
-                error = "--log takes no value";
+                error = flag + " takes no value";
                 return std::nullopt;
             }
-            cl.driver.echoLog = true;
+            (flag == "--log" ? cl.driver.echoLog : cl.drawEveryFrame) = true;
             continue;
         }
         static const char* const kValued[] = {"--seed", "--script", "--trace", "--data", "--assets",
@@ -224,8 +235,22 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         }
     }
 
+    // Drawing starts before the game, so what it says about the GPU stays out of the trace.
+    std::unique_ptr<RenderedFrames> frames;
+    const bool wantsShots = std::any_of(commands.begin(), commands.end(),
+                                        [](const Command& c) { return c.kind == CommandKind::Shot; });
+    if (wantsShots || !cl->driver.framesDir.empty() || cl->drawEveryFrame) {
+        useOffscreenVideo();
+        frames = RenderedFrames::open();
+        if (!frames) err << "surgery-sim: cannot draw frames here; shots and --frames write nothing\n";
+    }
+
     Driver driver(cl->driver, err);
     int status = driver.launch();
+    if (status == kExitOk && frames) {
+        frames->attach(driver.engine(), cl->drawEveryFrame);
+        driver.setFrameSource(frames.get());
+    }
     if (status == kExitOk) status = driver.play(commands, cl->scriptPath.empty() ? "script" : cl->scriptPath);
     if (status == kExitOk && cl->monkeyEvents > 0) {
         status = driver.playMonkey(cl->monkeyEvents, replay.is_open() ? &replay : nullptr);

@@ -3,29 +3,23 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <numbers>
 #include <ostream>
 #include <system_error>
 
 #include "Monkey.h"
+#include "engine/render/PlaceholderPainter.h"
 #include "engine/scenes/Application.h"
+#include "engine/storage/FileLocator.h"
 #include "host/DesktopHost.h"
 #include "host/LibraryLoad.h"
-#include "host/NativeCallbacks.h"
 
 namespace sim {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kTouchId = 0;
-constexpr double kRubTurnSeconds = 0.5;
-
-long framesFor(double seconds) { return std::lround(seconds * 60.0); }
 
 // Texts from the game may hold broken UTF-8; the trace must still be written.
 std::string jsonLine(const engine::TraceFields& event) {
@@ -64,6 +58,7 @@ Driver::Driver(DriverOptions options, std::ostream& messages) : options_(std::mo
 
 Driver::~Driver() {
     // The engine's last events (scenes exiting) still reach the trace file.
+    input_.reset();
     engine_.reset();
     if (trace_.is_open()) trace_.close();
     if (ownsDataDir_) {
@@ -85,7 +80,9 @@ int Driver::launch() {
         }
     }
     std::error_code ec;
-    if (options_.dataDir.empty()) {
+    if (options_.dataDir.empty() && options_.userDataDir) {
+        // The engine picks it (and says when it cannot make it).
+    } else if (options_.dataDir.empty()) {
         std::string pattern = (fs::temp_directory_path(ec) / "surgery-sim-XXXXXX").string();
         if (ec || !::mkdtemp(pattern.data())) {
             messages_ << "surgery-sim: cannot make a temporary data folder\n";
@@ -122,6 +119,11 @@ int Driver::launch() {
         expects_.record(event);
     };
     engine_ = std::make_unique<engine::Engine>(eo);
+    if (dataDir_.empty()) dataDir_ = engine_->files().getWritablePath();
+    input_ = std::make_unique<InputFeed>(*engine_);
+    // Missing pictures show their names, in frames and in the share picture alike.
+    engine::installPlaceholderPainter(*engine_);
+    if (options_.prepare) options_.prepare(*engine_);
 
     // The host declares its methods, then loads the game; the game's entry
     // point makes the application object.
@@ -145,11 +147,8 @@ int Driver::play(const std::vector<Command>& commands, const std::string& origin
         int status = launch();
         if (status != kExitOk) return status;
     }
-    for (const Command& c : commands) {
-        int status = run(c, origin);
-        if (status != kExitOk) return status;
-    }
-    return kExitOk;
+    ScriptPlayer player(commands, origin);
+    return play(player);
 }
 
 int Driver::playMonkey(long events, std::ostream* replay) {
@@ -158,89 +157,36 @@ int Driver::playMonkey(long events, std::ostream* replay) {
         if (status != kExitOk) return status;
     }
     // A finger the script left down lifts first.
-    if (touchDown_) touch(engine::TouchPhase::Ended, finger_);
+    if (input_->touchDown()) input_->deliver(InputKind::TouchUp, input_->finger());
     // No expect follows the monkey: keeping its events would only grow.
     expects_.setKeeping(false);
     Monkey monkey(options_.seed);
     for (long i = 0; i < events; ++i) {
-        for (const Command& c : monkey.next()) {
-            if (replay) *replay << formatCommand(c) << '\n';
-            int status = run(c, "monkey");
-            if (status != kExitOk) return status;
+        std::vector<Command> event = monkey.next();
+        if (replay) {
+            for (const Command& c : event) *replay << formatCommand(c) << '\n';
         }
+        ScriptPlayer player(std::move(event), "monkey");
+        int status = play(player);
+        if (status != kExitOk) return status;
     }
     if (replay) replay->flush();
     return kExitOk;
 }
 
-int Driver::run(const Command& c, const std::string& origin) {
-    using engine::TouchPhase;
-    using engine::Vec2;
-    auto at = [&](std::size_t i) {
-        return Vec2(static_cast<float>(c.numbers[i]), static_cast<float>(c.numbers[i + 1]));
-    };
-    engine::Application* app = engine::Application::getInstance();
-    switch (c.kind) {
-    case CommandKind::Wait:
-        stepFrames(framesFor(c.numbers[0]));
-        break;
-    case CommandKind::Tap:
-        gesture(at(0), 0, nullptr);
-        break;
-    case CommandKind::Down:
-        touch(TouchPhase::Began, at(0));
-        break;
-    case CommandKind::Move:
-        touch(TouchPhase::Moved, at(0));
-        break;
-    case CommandKind::Up:
-        touch(TouchPhase::Ended, at(0));
-        break;
-    case CommandKind::Drag: {
-        const Vec2 from = at(0), to = at(2);
-        gesture(from, c.numbers[4], [from, to](long i, long n) {
-            // The last move lands on the end point exactly.
-            return i == n ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(n));
-        });
-        break;
-    }
-    case CommandKind::Rub: {
-        const double cx = c.numbers[0], cy = c.numbers[1], r = c.numbers[2];
-        gesture(Vec2(static_cast<float>(cx + r), static_cast<float>(cy)), c.numbers[3], [cx, cy, r](long i, long) {
-            const double a = 2.0 * std::numbers::pi * static_cast<double>(i) / (kRubTurnSeconds * 60.0);
-            return Vec2(static_cast<float>(cx + r * std::cos(a)), static_cast<float>(cy + r * std::sin(a)));
-        });
-        break;
-    }
-    case CommandKind::Hold:
-        gesture(at(0), c.numbers[2], nullptr);
-        break;
-    case CommandKind::KeyBack:
-        // The game acts on the release; both reach it in the same gap between frames.
-        engine_->eventDispatcher().dispatchKey(engine::KeyCode::BACK, true);
-        engine_->eventDispatcher().dispatchKey(engine::KeyCode::BACK, false);
-        break;
-    case CommandKind::Background:
-        if (app) app->enterBackground();
-        break;
-    case CommandKind::Foreground:
-        if (app) app->enterForeground();
-        break;
-    case CommandKind::Host:
-        // An unknown name gets the host's own log line; play goes on.
-        host::deliverNativeCallback(c.text, c.hasArgument ? c.argument.c_str() : nullptr);
-        break;
-    case CommandKind::Shot:
-        shot(c.text);
-        break;
-    case CommandKind::Expect:
-        if (auto failure = expects_.check(c)) {
-            messages_ << origin << ": " << *failure << std::flush;
-            return kExitFailed;
+int Driver::play(ScriptPlayer& player) {
+    PlayContext c = context();
+    for (;;) {
+        switch (player.advance(c)) {
+        case ScriptPlayer::Next::Frame: stepFrames(1); break;
+        case ScriptPlayer::Next::End: return kExitOk;
+        case ScriptPlayer::Next::Failed: return kExitFailed;
         }
-        break;
     }
-    return kExitOk;
+}
+
+PlayContext Driver::context() {
+    return PlayContext{*input_, expects_, messages_, [this](const std::string& file) { shot(file); }};
 }
 
 void Driver::stepFrames(long n) {
@@ -250,33 +196,21 @@ void Driver::stepFrames(long n) {
     }
 }
 
-void Driver::touch(engine::TouchPhase phase, engine::Vec2 at) {
-    engine_->eventDispatcher().dispatchTouch(phase, kTouchId, at);
-    finger_ = at;
-    touchDown_ = phase == engine::TouchPhase::Began || phase == engine::TouchPhase::Moved;
-}
-
-void Driver::gesture(engine::Vec2 start, double seconds, const std::function<engine::Vec2(long, long)>& along) {
-    const long n = std::max(1L, framesFor(seconds));
-    touch(engine::TouchPhase::Began, start);
-    for (long i = 1; i <= n; ++i) {
-        stepFrames(1);
-        if (along) touch(engine::TouchPhase::Moved, along(i, n));
-    }
-    touch(engine::TouchPhase::Ended, finger_);
-}
-
-void Driver::shot(const std::string& file) {
+bool Driver::shot(const std::string& file) {
     if (!frames_) {
         messages_ << "shot: no renderer in this build\n";
-        return;
+        return false;
     }
     std::optional<engine::Image> image = frames_->capture();
     if (!image) {
         messages_ << "shot: no frame to capture yet (" << file << ")\n";
-    } else if (!image->savePng(file)) {
-        messages_ << "shot: cannot write " << file << "\n";
+        return false;
     }
+    if (!image->savePng(file)) {
+        messages_ << "shot: cannot write " << file << "\n";
+        return false;
+    }
+    return true;
 }
 
 void Driver::writeFramePicture() {

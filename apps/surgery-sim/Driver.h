@@ -1,14 +1,10 @@
 // The headless driver: one engine, the game launched through its real entry
-// point, and a script played frame by frame (exactly 1/60 s each). Input goes
-// to the event dispatcher between frames as one finger (touch id 0). Every
-// trace event is written as one JSON line and flushed at once, so a run that
-// stops early still leaves its trace, and kept in memory for the expect lines.
-//
-// Gestures: each lasts n = max(1, round(S * 60)) frames. The touch begins,
-// then n times one frame passes and the finger moves (a drag along the line,
-// landing on its end point; a rub round a circle of radius R, counter-
-// clockwise from (X + R, Y), one turn every 0.5 s; a hold does not move), and
-// the touch ends where the finger is. A tap is one frame with no move.
+// point, and a script played frame by frame (exactly 1/60 s each; see
+// ScriptPlayer.h for how commands meet frames). Input goes through one
+// InputFeed between frames. Every trace event is written as one JSON line and
+// flushed at once, so a run that stops early still leaves its trace, and kept
+// in memory for the expect lines. The window program launches the game
+// through a driver too and plays scripts with the same player.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +18,9 @@
 
 #include "Expect.h"
 #include "FrameSource.h"
+#include "InputFeed.h"
 #include "Script.h"
+#include "ScriptPlayer.h"
 #include "engine/Engine.h"
 #include "engine/core/Geometry.h"
 #include "engine/input/EventDispatcher.h"
@@ -37,11 +35,14 @@ inline constexpr int kExitUsage = 2;   // bad flags, an unreadable or broken scr
 struct DriverOptions {
     std::string assetsDir;   // empty: findAssetsDir()
     std::string dataDir;     // empty: a fresh temporary folder, removed at the end
+    bool userDataDir = false;  // with dataDir empty: the engine's own folder for the user, kept
     std::uint32_t seed = 1;
     std::string tracePath;   // empty: no trace file
     std::string framesDir;   // empty: no frame pictures
     int every = 10;          // with framesDir: a picture every that many frames
     bool echoLog = false;    // the game's log lines on stderr too
+    // Runs on the new engine before the game launches (e.g. a real audio player).
+    std::function<void(engine::Engine&)> prepare;
 };
 
 // The nearest "assets" folder upward from the executable, then from the
@@ -69,14 +70,16 @@ public:
     engine::Engine& engine() { return *engine_; }
     ExpectWindow& expects() { return expects_; }
     const std::string& dataDir() const { return dataDir_; }
-    bool touchDown() const { return touchDown_; }
+    bool touchDown() const { return input_ && input_->touchDown(); }
+    // After launch: the game's one input stream, and what a script player needs.
+    InputFeed& input() { return *input_; }
+    PlayContext context();
+    // Writes the frame source's picture of the current frame; false (with a line) when it cannot.
+    bool shot(const std::string& file);
 
 private:
-    int run(const Command& c, const std::string& origin);
+    int play(ScriptPlayer& player);
     void stepFrames(long n);
-    void touch(engine::TouchPhase phase, engine::Vec2 at);
-    void gesture(engine::Vec2 start, double seconds, const std::function<engine::Vec2(long i, long n)>& along);
-    void shot(const std::string& file);
     void writeFramePicture();
 
     DriverOptions options_;
@@ -86,10 +89,9 @@ private:
     std::ofstream trace_;
     ExpectWindow expects_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<InputFeed> input_;
     FrameSource* frames_ = nullptr;
     bool noFramesNoted_ = false;
-    bool touchDown_ = false;
-    engine::Vec2 finger_;
 };
 
 }  // namespace sim

@@ -68,6 +68,12 @@ public:
     bool isFinished() const { return !active_ && particles_.empty(); }
     float getDuration() const { return duration_; }
     void setDuration(float seconds) { duration_ = seconds; }
+    // The colours of particles emitted from now on (live ones keep theirs);
+    // the definition's variances still apply.
+    void setStartColor(const Color4F& color) { startColor_ = color; }
+    const Color4F& getStartColor() const { return startColor_; }
+    void setEndColor(const Color4F& color) { endColor_ = color; }
+    const Color4F& getEndColor() const { return endColor_; }
     void setAutoRemoveOnFinish(bool remove) { autoRemove_ = remove; }
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
     void setPositionType(PositionType type) { positionType_ = type; }

@@ -331,3 +331,22 @@ TEST(ParticleSystem, DrawsItsPictureWithThePlistBlendOrAPlaceholder) {
     ps->setVisible(false);
     EXPECT_TRUE(s.drawScene().empty());
 }
+
+TEST(ParticleSystem, NewColoursTintOnlyParticlesEmittedAfterTheChange) {
+    ParticleStage s;
+    ParticleSystem* ps = s.add("tinted.plist", with(burst(), {{"duration", -1.0}, {"particleLifespan", 2.0}, {"finishColorRed", 1.0},
+                                                             {"finishColorGreen", 1.0}, {"finishColorBlue", 1.0}}));
+    s.frames(2);
+    const std::size_t before = ps->getParticleCount();
+    ASSERT_GT(before, 0u);
+    const Color4F blue{0, 0, 1, 1};
+    ps->setStartColor(blue);
+    ps->setEndColor(blue);
+    s.frames(2);  // 30 a second: one every other frame
+    ASSERT_GT(ps->getParticleCount(), before);
+    EXPECT_EQ(ps->getParticles().front().color, (Color4F{1, 1, 1, 1})) << "a live particle keeps its colour";
+    const auto& fresh = ps->getParticles().back();
+    EXPECT_FLOAT_EQ(fresh.color.r, 0);
+    EXPECT_FLOAT_EQ(fresh.color.b, 1);
+    EXPECT_FLOAT_EQ(fresh.deltaColor.r, 0) << "start and end alike: no drift";
+}

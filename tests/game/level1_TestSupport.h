@@ -150,9 +150,10 @@ protected:
     void staple() {
         down({384, 100});
         frames(36);  // the zoom
-        moveAlong({{384, 100}, {142, 346}, {460, 346}}, 16);
+        // The mouth, 130 right of and 120 below the finger, along the pins.
+        moveAlong({{384, 100}, {65, 378}, {380, 378}}, 16);
         frames(6);
-        up({460, 346});
+        up({380, 378});
     }
     void pourGel() { pourIodine(); }
 

@@ -70,7 +70,7 @@ TEST_P(StandIn, TheHomeButtonLeadsToTheLevelScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, StandIn,
     ::testing::Values(StandInCase{3, "Phase3_HeadSurgery"}, StandInCase{4, "Phase4_ElbowSurgeryView"},
-                      StandInCase{5, "Phase5_HeartSurgery"}, StandInCase{6, "Phase6_WoodInjuryView"},
+                      StandInCase{6, "Phase6_WoodInjuryView"},
                       StandInCase{7, "Phase7_ShoulderView"}, StandInCase{8, "Phase8_LungSurgery"},
                       StandInCase{9, "Phase9_HeadSurgery2"}, StandInCase{10, "Phase10_InsideHeartSurgery"}),
     [](const auto& param) { return std::string(param.param.className); });

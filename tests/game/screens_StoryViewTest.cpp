@@ -19,7 +19,7 @@ constexpr const char* kLevelClass[StoryView::kLevels] = {
     "Phase9_HeadSurgery2",   "Phase10_InsideHeartSurgery"};
 
 // Levels whose own code has replaced the stand-in.
-constexpr bool isBuilt(int level) { return level == 1 || level == 2; }
+constexpr bool isBuilt(int level) { return level == 1 || level == 2 || level == 5; }
 
 class Story : public screens_test::ScreenTest {
 protected:

@@ -1,0 +1,331 @@
+// One loop iteration: the window's events (between frames, into the input
+// feed), then as many fixed frames as real time owes (a playing script gives
+// its commands before each), then one drawing of the frame. Only this loop
+// reads a clock; the game sees nothing but whole frames.
+#include "Window.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "apps/surgery-sim/InputFeed.h"
+#include "apps/surgery-sim/RenderedFrames.h"
+#include "apps/surgery-sim/Script.h"
+#include "apps/surgery-sim/ScriptPlayer.h"
+#include "apps/surgery-sim/WindowInput.h"
+#include "engine/Engine.h"
+#include "engine/audio/MixerAudioPlayer.h"
+#include "engine/core/MessageBox.h"
+#include "engine/scenes/GLView.h"
+#include "engine/scenes/SceneManager.h"
+#include "host/NativeCallbacks.h"
+
+namespace window {
+
+namespace {
+
+constexpr const char* kTitle = "Surgery";
+constexpr double kScreenShare = 0.9;  // of the display's usable height (or width)
+constexpr int kMessageTitleFrames = 240;
+
+bool wholeNumber(const std::string& s, long lo, long hi, long& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && out >= lo && out <= hi;
+}
+
+// The 3:4 design shape, as large as a share of the display allows.
+void windowSize(int& w, int& h) {
+    SDL_Rect usable{0, 0, 768, 1024};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
+    }
+    h = static_cast<int>(usable.h * kScreenShare);
+    w = h * 3 / 4;
+    if (w > usable.w * kScreenShare) {
+        w = static_cast<int>(usable.w * kScreenShare);
+        h = w * 4 / 3;
+    }
+    w = std::max(w, 192), h = std::max(h, 256);
+}
+
+// Restores the headless presenter however the run ends.
+struct MessageBoxes {
+    ~MessageBoxes() { engine::setMessageBoxPresenter(nullptr); }
+};
+
+}  // namespace
+
+const char* windowHelpText() {
+    return R"(surgery: the game in a window, with sound.
+
+usage: surgery [--seed N] [--script FILE [--exit-at-end]] [--banner N] [--record FILE]
+               [--trace FILE] [--data DIR] [--assets DIR] [--software] [--speed N] [--log]
+
+The window has the game's 3:4 shape, 90% of the screen's height, and can be
+resized: the game is stretched over it (exact fit). The left mouse button is
+the finger; Escape or Backspace is the device back key; losing the focus or
+minimising the window sends the game to the background, coming back brings
+it to the foreground. Time runs in the same fixed 1/60 s frames as in
+surgery-sim, so a script plays the same here as there, in real time.
+
+  --seed N          seed of the game's random source (default 1)
+  --script FILE     play a surgery-sim script in the window (mouse and keys
+                    wait until it ends); `shot FILE` writes the window's frame
+  --exit-at-end     with --script: close when the script ends (status 1 when
+                    an expect failed)
+  --banner N        deliver the host's `ScaleMyView N` once the first screen runs
+  --record FILE     write the input of this run as a script that replays it
+                    (with the same --seed and --banner)
+  --trace FILE      write every event as JSON Lines, as surgery-sim does
+  --data DIR        the game's writable folder (default: the user's, kept)
+  --assets DIR      the game's content (default: the nearest "assets" folder)
+  --software        draw with SDL's software renderer instead of OpenGL
+  --speed N         run N frames of game time per frame of real time (1 to 64;
+                    the frames are the same, only sooner: for tests)
+  --log             also print the game's log lines on stderr
+  -h, --help        this text
+
+Without a display it says so and exits with status 2; surgery-sim runs the
+game headless.
+)";
+}
+
+std::optional<WindowOptions> parseWindowCommandLine(int argc, char** argv, std::string& error) {
+    WindowOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag.resize(eq);
+        }
+        bool* toggle = flag == "-h" || flag == "--help" ? &o.help
+                       : flag == "--exit-at-end"        ? &o.exitAtEnd
+                       : flag == "--software"           ? &o.software
+                       : flag == "--log"                ? &o.driver.echoLog
+                                                        : nullptr;
+        if (toggle) {
+            if (inlineValue) {
+                error = flag + " takes no value";
+                return std::nullopt;
+            }
+            *toggle = true;
+            continue;
+        }
+        static const char* const kValued[] = {"--seed", "--script", "--banner", "--record", "--trace", "--data", "--assets", "--speed"};
+        if (std::none_of(std::begin(kValued), std::end(kValued), [&](const char* k) { return flag == k; })) {
+            error = flag.rfind("-", 0) == 0 ? "unknown flag " + flag : "unexpected argument \"" + flag + "\"";
+            return std::nullopt;
+        }
+        std::string value;
+        if (inlineValue) value = *inlineValue;
+        else if (i + 1 < argc) value = argv[++i];
+        if (value.empty()) {
+            error = flag + " needs a value";
+            return std::nullopt;
+        }
+        long n = 0;
+        if (flag == "--seed") {
+            if (!wholeNumber(value, 0, 4294967295L, n)) {
+                error = "--seed wants a whole number from 0 to 4294967295, got \"" + value + "\"";
+                return std::nullopt;
+            }
+            o.driver.seed = static_cast<std::uint32_t>(n);
+        } else if (flag == "--banner") {
+            if (!wholeNumber(value, 0, 100000, n)) {
+                error = "--banner wants a whole number of pixels, got \"" + value + "\"";
+                return std::nullopt;
+            }
+            o.banner = value;
+        } else if (flag == "--speed") {
+            if (!wholeNumber(value, 1, 64, n)) {
+                error = "--speed wants a whole number from 1 to 64, got \"" + value + "\"";
+                return std::nullopt;
+            }
+            o.speed = static_cast<int>(n);
+        } else if (flag == "--script") {
+            o.scriptPath = value;
+        } else if (flag == "--record") {
+            o.recordPath = value;
+        } else if (flag == "--trace") {
+            o.driver.tracePath = value;
+        } else if (flag == "--data") {
+            o.driver.dataDir = value;
+        } else if (flag == "--assets") {
+            o.driver.assetsDir = value;
+        }
+    }
+    if (o.exitAtEnd && o.scriptPath.empty()) {
+        error = "--exit-at-end goes with --script FILE";
+        return std::nullopt;
+    }
+    return o;
+}
+
+int runWindow(const WindowOptions& o, std::ostream& err) {
+    // The script is read and checked before anything opens.
+    std::vector<sim::Command> commands;
+    if (!o.scriptPath.empty()) {
+        std::ifstream in(o.scriptPath, std::ios::binary);
+        if (!in) {
+            err << "surgery: cannot read the script " << o.scriptPath << "\n";
+            return sim::kExitUsage;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        sim::ParseResult parsed = sim::parseScript(text.str());
+        if (!parsed.ok()) {
+            for (const sim::ScriptError& e : parsed.errors) err << o.scriptPath << ": " << e.describe() << "\n";
+            return sim::kExitUsage;
+        }
+        commands = std::move(parsed.commands);
+    }
+    std::ofstream record;
+    if (!o.recordPath.empty()) {
+        record.open(o.recordPath, std::ios::out | std::ios::trunc | std::ios::binary);
+        if (!record) {
+            err << "surgery: cannot write " << o.recordPath << "\n";
+            return sim::kExitUsage;
+        }
+    }
+
+    // Checked first: SDL would otherwise try each of its drivers aloud before giving up.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        err << "surgery: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+               "surgery-sim plays headless\n";
+        return kExitNoDisplay;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        err << "surgery: no display to open a window on (" << SDL_GetError() << "); surgery-sim plays headless\n";
+        return kExitNoDisplay;
+    }
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0)) {
+        err << "surgery: no display to open a window on (SDL's " << video
+            << " video driver shows nothing); surgery-sim plays headless\n";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return kExitNoDisplay;
+    }
+    int width = 0, height = 0;
+    windowSize(width, height);
+    auto renderer = engine::SdlRenderer::createWindowed(
+        kTitle, width, height, true, o.software ? engine::RenderDriver::Software : engine::RenderDriver::OpenGL);
+    if (!renderer) {
+        err << "surgery: cannot open a window here\n";
+        return kExitNoDisplay;
+    }
+    SDL_Window* win = renderer->window();
+    SDL_SetWindowMinimumSize(win, 192, 256);
+    sim::RenderedFrames frames(std::move(renderer));
+
+    // Opened before the game, so its one line about a missing device reaches the terminal.
+    auto audio = std::make_shared<std::unique_ptr<engine::AudioPlayer>>(engine::MixerAudioPlayer::open());
+    auto* mixer = dynamic_cast<engine::MixerAudioPlayer*>(audio->get());
+
+    // Blocking boxes would stop the frames: the box is said on stderr and in the title bar.
+    MessageBoxes restorePresenter;
+    int titleFrames = 0;
+    engine::setMessageBoxPresenter([&](const std::string& title, const std::string& text) {
+        err << "message box: " << title << ": " << text << "\n";
+        SDL_SetWindowTitle(win, (std::string(kTitle) + " - " + title + ": " + text).c_str());
+        titleFrames = kMessageTitleFrames;
+    });
+
+    sim::DriverOptions d = o.driver;
+    if (d.dataDir.empty()) d.userDataDir = true;
+    d.prepare = [audio](engine::Engine& e) { e.setAudio(std::move(*audio)); };
+    sim::Driver driver(d, err);
+    int status = driver.launch();
+    if (status != sim::kExitOk) return status;
+    engine::Engine& eng = driver.engine();
+    frames.attach(eng);
+    driver.setFrameSource(&frames);
+
+    sim::WindowInput input(driver.input());
+    auto fitView = [&] {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(win, &w, &h);
+        input.setWindowSize(w, h);
+        if (engine::GLView* view = eng.sceneManager().getOpenGLView()) {
+            view->setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+            input.setDesignSize(view->getDesignResolutionSize());
+            frames.renderer().setDesignSize(view->getDesignResolutionSize());
+        }
+    };
+    fitView();
+
+    std::optional<sim::InputRecorder> recorder;
+    if (record.is_open()) {
+        recorder.emplace([&record](const std::string& line) { record << line << '\n' << std::flush; });
+        driver.input().setObserver([&recorder](const sim::Input& in) { recorder->record(in); });
+    }
+
+    std::optional<sim::ScriptPlayer> script;
+    if (!o.scriptPath.empty()) {
+        script.emplace(std::move(commands), o.scriptPath);
+        input.setPlayerInput(false);
+    }
+    sim::PlayContext context = driver.context();
+    bool bannerPending = o.banner.has_value();
+
+    // Faster runs take more steps per real frame, never other steps.
+    sim::StepClock clock(engine::Engine::kFrameSeconds, 5 * o.speed);
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool running = true, redraw = true;
+    while (running) {
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            switch (input.handle(e)) {
+            case sim::WindowInput::Outcome::Quit: running = false; break;
+            case sim::WindowInput::Outcome::Resized: fitView(), redraw = true; break;
+            case sim::WindowInput::Outcome::None: break;
+            }
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const int steps = clock.advance(o.speed * static_cast<double>(now - last) / ticksPerSecond);
+        last = now;
+        for (int i = 0; i < steps && running; ++i) {
+            if (bannerPending && eng.sceneManager().getRunningScene()) {
+                host::deliverNativeCallback("ScaleMyView", o.banner->c_str());
+                bannerPending = false;
+            }
+            if (script && !script->done()) {
+                switch (script->advance(context)) {
+                case sim::ScriptPlayer::Next::Frame: break;
+                case sim::ScriptPlayer::Next::End:
+                    input.setPlayerInput(true);
+                    running = !o.exitAtEnd;
+                    break;
+                case sim::ScriptPlayer::Next::Failed:
+                    status = sim::kExitFailed;
+                    running = !o.exitAtEnd;
+                    input.setPlayerInput(true);
+                    break;
+                }
+                if (!running) break;
+            }
+            eng.step();
+            if (mixer) mixer->poll();
+            if (titleFrames > 0 && --titleFrames == 0) SDL_SetWindowTitle(win, kTitle);
+            redraw = true;
+        }
+        if (!running) break;
+        if (redraw && !input.inBackground()) {
+            frames.renderer().drawFrame(eng.sceneManager().getRunningScene());
+            redraw = false;
+        }
+        const double wait = clock.untilNext();
+        if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+    return status;
+}
+
+}  // namespace window
