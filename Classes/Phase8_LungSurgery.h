@@ -6,6 +6,9 @@
 
 class Phase8_LungSurgery : public engine::Layer {
 public:
+    // The level's own work replaces this stand-in, and this mark with it.
+    static constexpr bool kStandIn = true;
+
     // A new scene holding one layer of this level; null when the layer cannot be made.
     static engine::Scene* scene();
     static Phase8_LungSurgery* create();

@@ -1,9 +1,13 @@
 // placeholders.tsv: name<TAB>width<TAB>height; '#' comments and blank lines skipped;
 // a malformed line gets one log line when the table is read, and is skipped. A
-// missing table is no error (a complete art pack needs none).
+// missing table is no error (a complete art pack needs none). Tables in the
+// placeholders/ folder are read after it, in name order; the first size listed
+// for a picture stands.
 #include "engine/storage/PictureCatalog.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -15,6 +19,8 @@
 #include "engine/storage/FileLocator.h"
 
 namespace engine {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -52,9 +58,22 @@ void PictureCatalog::refreshLocked() {
 void PictureCatalog::loadPlaceholdersLocked() {
     if (placeholdersLoaded_) return;
     placeholdersLoaded_ = true;
-    std::optional<std::string> text = files_.readAsset(kPlaceholderFile);
-    if (!text) return;
-    std::istringstream in(*text);
+    if (std::optional<std::string> text = files_.readAsset(kPlaceholderFile)) readPlaceholderTable(*text, kPlaceholderFile);
+    // Each level may keep its own table in placeholders/, read in name order after the main one.
+    std::error_code ec;
+    const fs::path folder = fs::path(files_.assetsDir()) / "placeholders";
+    std::vector<fs::path> tables;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".tsv") tables.push_back(it->path());
+    std::sort(tables.begin(), tables.end());
+    for (const fs::path& table : tables) {
+        if (std::optional<std::string> text = FileLocator::readFile(table.string()))
+            readPlaceholderTable(*text, "placeholders/" + table.filename().string());
+    }
+}
+
+void PictureCatalog::readPlaceholderTable(const std::string& text, const std::string& tableName) {
+    std::istringstream in(text);
     std::string line;
     for (int lineNo = 1; std::getline(in, line); ++lineNo) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -71,10 +90,14 @@ void PictureCatalog::loadPlaceholdersLocked() {
             h = parseSide(fields[2]);
         }
         if (!w || !h) {
-            logTagged(kTag, "%s line %d is not name<TAB>width<TAB>height; skipped", kPlaceholderFile, lineNo);
+            logTagged(kTag, "%s line %d is not name<TAB>width<TAB>height; skipped", tableName.c_str(), lineNo);
             continue;
         }
-        placeholders_[fields[0]] = Size(*w, *h);
+        // The first table to list a picture sets its size; pictures are shared between screens.
+        auto [it, added] = placeholders_.emplace(fields[0], Size(*w, *h));
+        if (!added && !(it->second == Size(*w, *h)))
+            logTagged(kTag, "%s line %d lists %s again with another size; the first size stands", tableName.c_str(),
+                      lineNo, fields[0].c_str());
     }
 }
 

@@ -35,6 +35,7 @@ public:
 private:
     void refreshLocked();
     void loadPlaceholdersLocked();
+    void readPlaceholderTable(const std::string& text, const std::string& tableName);
 
     const FileLocator& files_;
     std::mutex mutex_;

@@ -89,6 +89,21 @@ TEST_F(PictureCatalogTest, MalformedPlaceholderLinesAreLoggedOnceAndSkipped) {
     EXPECT_NE(logs[4].find("line 6"), std::string::npos) << logs[4];
 }
 
+TEST_F(PictureCatalogTest, LevelTablesAddToTheMainOneAndTheFirstSizeStands) {
+    writeText(rec.assets("placeholders.tsv"), "shared.png\t10\t20\n");
+    writeText(rec.assets("placeholders/b-level.tsv"), "shared.png\t99\t99\nb.png\t3\t4\n");
+    writeText(rec.assets("placeholders/a-level.tsv"), "a.png\t1\t2\nb.png\t5\t6\n");
+    writeText(rec.assets("placeholders/notes.txt"), "c.png\t7\t8\n");
+    EXPECT_EQ(catalog.placeholderSize("shared.png"), Size(10, 20));  // the main table first
+    EXPECT_EQ(catalog.placeholderSize("a.png"), Size(1, 2));
+    EXPECT_EQ(catalog.placeholderSize("b.png"), Size(5, 6));  // a-level.tsv is read before b-level.tsv
+    EXPECT_FALSE(catalog.placeholderSize("c.png"));           // only .tsv tables count
+    auto logs = rec.logTexts();  // each size given twice differently, once
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_NE(logs[0].find("placeholders/b-level.tsv line 1 lists shared.png again"), std::string::npos) << logs[0];
+    EXPECT_NE(logs[1].find("placeholders/b-level.tsv line 2 lists b.png again"), std::string::npos) << logs[1];
+}
+
 TEST_F(PictureCatalogTest, UnknownPictureIsDefaultSizeWithOneLogLinePerName) {
     EXPECT_EQ(catalog.sizeOf("Nowhere.png"), Size(100, 100));
     EXPECT_EQ(catalog.sizeOf("Nowhere.png"), Size(100, 100));

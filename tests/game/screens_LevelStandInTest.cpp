@@ -1,11 +1,14 @@
 // The ten level factories while the levels are stand-ins: each scene holds a
 // layer of its class that shows its number, and the back key or the home
 // button leads to the level screen once, on the page of that level.
+#include <vector>
+
 #include "Level_Screen.h"
 #include "StoryView.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
+#include "screens_Levels.h"
 #include "screens_TestSupport.h"
 
 namespace {
@@ -67,12 +70,16 @@ TEST_P(StandIn, TheHomeButtonLeadsToTheLevelScreen) {
     EXPECT_EQ(incoming(), "Level_Screen");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, StandIn,
-    ::testing::Values(StandInCase{3, "Phase3_HeadSurgery"}, StandInCase{4, "Phase4_ElbowSurgeryView"},
-                      StandInCase{6, "Phase6_WoodInjuryView"},
-                      StandInCase{7, "Phase7_ShoulderView"}, StandInCase{8, "Phase8_LungSurgery"},
-                      StandInCase{9, "Phase9_HeadSurgery2"}, StandInCase{10, "Phase10_InsideHeartSurgery"}),
-    [](const auto& param) { return std::string(param.param.className); });
+std::vector<StandInCase> standIns() {
+    std::vector<StandInCase> out;
+    for (const auto& l : screens_test::kLevelClasses)
+        if (l.standIn) out.push_back({l.level, l.className});
+    return out;
+}
+
+// Every level may be built one day; then nothing is left to instantiate.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StandIn);
+INSTANTIATE_TEST_SUITE_P(Levels, StandIn, ::testing::ValuesIn(standIns()),
+                         [](const auto& param) { return std::string(param.param.className); });
 
 }  // namespace

@@ -9,17 +9,14 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
+#include "screens_Levels.h"
 #include "screens_TestSupport.h"
 
 namespace {
 
-constexpr const char* kLevelClass[StoryView::kLevels] = {
-    "Phase1_BabyBornView",   "Phase2",          "Phase3_HeadSurgery", "Phase4_ElbowSurgeryView",
-    "Phase5_HeartSurgery",   "Phase6_WoodInjuryView", "Phase7_ShoulderView", "Phase8_LungSurgery",
-    "Phase9_HeadSurgery2",   "Phase10_InsideHeartSurgery"};
+using screens_test::isBuilt;
 
-// Levels whose own code has replaced the stand-in.
-constexpr bool isBuilt(int level) { return level == 1 || level == 2 || level == 5; }
+const char* levelClass(int level) { return screens_test::kLevelClasses[level - 1].className; }
 
 class Story : public screens_test::ScreenTest {
 protected:
@@ -62,9 +59,9 @@ TEST_P(StoryOfLevel, ClosesByItselfAfterTheThirdLineAndStartsItsLevel) {
     EXPECT_EQ(running(), "StoryView");
     EXPECT_TRUE(isStory);
     stepTo(closesAt + 0.03);
-    EXPECT_EQ(running(), kLevelClass[level - 1]);
+    EXPECT_EQ(running(), levelClass(level));
     EXPECT_FALSE(isStory);
-    EXPECT_EQ(game.logged(std::string(kLevelClass[level - 1]) + " is not built yet"), !isBuilt(level));
+    EXPECT_EQ(game.logged(std::string(levelClass(level)) + " is not built yet"), !isBuilt(level));
     EXPECT_TRUE(game.logged("ABC : REplace"));
     EXPECT_TRUE(game.logged("Story No : " + std::to_string(level)));
     EXPECT_EQ(plays("sndStory_" + std::to_string(level) + ".mp3"), 1);
