@@ -1,5 +1,7 @@
 #include "Level_Screen.h"
 
+#include "ListenerBinding.h"
+
 #include <cstdio>
 
 #include "GameGlobals.h"
@@ -94,17 +96,11 @@ bool Level_Screen::init() {
     showPage(whichLevel <= kPerPage ? 1 : 2);
 
     auto& events = engine().eventDispatcher();
-    keyListener = engine::KeyboardListener::create();
-    keyListener->onKeyReleased = [this](engine::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
-    events.addEventListenerWithSceneGraphPriority(keyListener, this);
+    keyListener = listenToKeys(this);
     DisableKeyBack();
     scheduleOnce(&Level_Screen::EnableKeyBack, 1.0f);
 
-    touchListener = engine::TouchListener::create();
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
-    events.addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = listenToTouches(this);
 
     // A level's home button leaves input off.
     events.setEnabled(true);

@@ -1,5 +1,7 @@
 #include "Phase1_BabyBornView.h"
 
+#include "ListenerBinding.h"
+
 #include "DragTool/LevelServices.h"
 #include "HintAnimation.h"
 #include "Level_Screen.h"
@@ -73,11 +75,7 @@ bool Phase1_BabyBornView::init() {
 
     scheduleOnce(&Phase1_BabyBornView::EnabledKeyBack, 1.0f);
 
-    touchListener = engine::TouchListener::create();
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
-    engine().eventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = listenToTouches(this);
     // A previous scene's home button may have left input off.
     engine().eventDispatcher().setEnabled(true);
     return true;
@@ -162,9 +160,7 @@ void Phase1_BabyBornView::startVocal(float) {
 }
 
 void Phase1_BabyBornView::EnabledKeyBack() {
-    keyListener = engine::KeyboardListener::create();
-    keyListener->onKeyReleased = [this](engine::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
-    engine().eventDispatcher().addEventListenerWithSceneGraphPriority(keyListener, this);
+    keyListener = listenToKeys(this);
 }
 
 void Phase1_BabyBornView::onKeyReleased(engine::KeyCode code, engine::Event*) {

@@ -3,6 +3,8 @@
 // the back key's unschedule-all and pause cancel whatever step was pending.
 #include "Phase2.h"
 
+#include "ListenerBinding.h"
+
 #include "HintAnimation.h"
 #include "Level_Screen.h"
 #include "ParticleSetup.h"
@@ -125,12 +127,7 @@ bool Phase2::init() {
 
     scheduleOnce(&Phase2::EnabledKeyBack, 1.0f);
 
-    touchListener = engine::TouchListener::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
-    engine().eventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = listenToTouches(this);
 
     engine().eventDispatcher().setEnabled(true);
     return true;
@@ -140,11 +137,7 @@ void Phase2::Start_Ambulance() { knee::playSfx("Ambulance Sound.mp3"); }
 
 void Phase2::Start_VOcal() { knee::playSfx("LET'S PEFORM A KNEE SURGERY.mp3"); }
 
-void Phase2::EnabledKeyBack() {
-    engine::KeyboardListener* keys = engine::KeyboardListener::create();
-    keys->onKeyReleased = [this](engine::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
-    engine().eventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
-}
+void Phase2::EnabledKeyBack() { listenToKeys(this); }
 
 void Phase2::Start_View() {
     scheduleOnce(&Phase2::View_Zoom_Out, 1.0f);

@@ -1,5 +1,7 @@
 #include "Phase5_HeartSurgery.h"
 
+#include "ListenerBinding.h"
+
 #include "HintAnimation.h"
 #include "ParticleSetup.h"
 #include "PanelTool/GuideArrows.h"
@@ -154,11 +156,7 @@ bool Phase5_HeartSurgery::init() {
 
     scheduleOnce(&Phase5_HeartSurgery::EnabledKeyBack, 1.0f);
 
-    touchListener = engine::TouchListener::create();
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
-    engine().eventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = listenToTouches(this);
 
     engine().eventDispatcher().setEnabled(true);
     return true;

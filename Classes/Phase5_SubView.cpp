@@ -1,5 +1,7 @@
 #include "Phase5_SubView.h"
 
+#include "ListenerBinding.h"
+
 #include <cstdio>
 #include <string>
 
@@ -99,11 +101,7 @@ bool Phase5_SubView::init() {
     addChild(wireSpark, 100);
     closeButton = addSprite(this, "Setting_close.png", {720, 950});
 
-    touchListener = engine::TouchListener::create();
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
-    engine().eventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = listenToTouches(this);
 
     engine().eventDispatcher().setEnabled(true);
     return true;

@@ -1,5 +1,7 @@
 #include "StoryView.h"
 
+#include "ListenerBinding.h"
+
 #include <cstdio>
 #include <string>
 
@@ -100,11 +102,7 @@ bool StoryView::init() {
     scheduleOnce(&StoryView::EnabledKeyBack, 1.0f);
     scheduleOnce(&StoryView::openStoryPopup, 0.5f);
 
-    touchListener = engine::TouchListener::create();
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
-    engine().eventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = listenToTouches(this);
 
     engine().eventDispatcher().setEnabled(true);
     return true;
@@ -190,9 +188,7 @@ void StoryView::returnToLevelScreen() {
 }
 
 void StoryView::EnabledKeyBack() {
-    keyListener = engine::KeyboardListener::create();
-    keyListener->onKeyReleased = [this](engine::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
-    engine().eventDispatcher().addEventListenerWithSceneGraphPriority(keyListener, this);
+    keyListener = listenToKeys(this);
 }
 
 void StoryView::onKeyReleased(engine::KeyCode code, engine::Event*) {

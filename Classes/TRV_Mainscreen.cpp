@@ -1,5 +1,7 @@
 #include "TRV_Mainscreen.h"
 
+#include "ListenerBinding.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -124,17 +126,11 @@ bool TRV_Mainscreen::init() {
     scheduleOnce(&TRV_Mainscreen::Start_Vocal, 0.5f);
 
     auto& events = engine().eventDispatcher();
-    keyListener = engine::KeyboardListener::create();
-    keyListener->onKeyReleased = [this](engine::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
-    events.addEventListenerWithSceneGraphPriority(keyListener, this);
+    keyListener = listenToKeys(this);
     keyListener->setEnabled(false);
     scheduleOnce(&TRV_Mainscreen::EnableKeyBack, 1.0f);
 
-    touchListener = engine::TouchListener::create();
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchesEnded(t, e); };
-    events.addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = listenToTouches(this);
 
     events.setEnabled(true);
 
