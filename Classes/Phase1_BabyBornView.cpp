@@ -126,7 +126,7 @@ void Phase1_BabyBornView::onTouchesEnded(engine::Touch* touch, engine::Event*) {
     zoomPoint = p.zoom;
     panelPoint = p.panel;
 
-    layerDummy->setPosition(DragTool::kParked);
+    layerDummy->setPosition(LevelKit::kParked);
     if (isTouch && !isTouchHold) {
         if (babyState == 5) dropBaby();
         isTouchHold = true;
@@ -156,7 +156,7 @@ void Phase1_BabyBornView::startVocal(float) {
     if (isStory) return;
     engine::log("ABC : yes yes");
     unschedule(&Phase1_BabyBornView::startVocal);
-    voiceId = DragTool::playEffect(kEntryVoice);
+    voiceId = LevelKit::playEffect(kEntryVoice);
 }
 
 void Phase1_BabyBornView::EnabledKeyBack() {
@@ -218,7 +218,7 @@ void Phase1_BabyBornView::playVocal(const char* file) { DragTool::playVoice(voic
 
 void Phase1_BabyBornView::playSfx(const char* file) {
     if (isRub) return;
-    rubSoundId = DragTool::playEffect(file);
+    rubSoundId = LevelKit::playEffect(file);
     isRub = true;
     scheduleOnce(&Phase1_BabyBornView::setIsRub, 0.5f);
 }
@@ -228,7 +228,7 @@ void Phase1_BabyBornView::setIsRub() {
     isRub = false;
 }
 
-void Phase1_BabyBornView::toolPutSFX() { DragTool::playEffect(DragTool::kToolPutSound); }
+void Phase1_BabyBornView::toolPutSFX() { LevelKit::playEffect(DragTool::kToolPutSound); }
 
 void Phase1_BabyBornView::setRedEffect() { DragTool::startAlarm(redAlarm, sirenPlayed); }
 

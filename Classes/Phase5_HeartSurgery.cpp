@@ -1,5 +1,6 @@
 #include "Phase5_HeartSurgery.h"
 
+#include "LevelKit.h"
 #include "ListenerBinding.h"
 
 #include "HintAnimation.h"
@@ -24,14 +25,14 @@ Phase5_SubView* SubView = nullptr;
 namespace {
 
 engine::Sprite* addSprite(engine::Node* parent, const char* file, engine::Vec2 at, int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
+    engine::Sprite* sprite = LevelKit::makeSprite(file);
     sprite->setPosition(at);
     parent->addChild(sprite, z);
     return sprite;
 }
 
 engine::ParticleSystem* addParticles(engine::Node* parent, const char* file, engine::Vec2 at, int z = 0) {
-    engine::ParticleSystem* system = engine::ParticleSystem::create(file);
+    engine::ParticleSystem* system = LevelKit::makeParticles(file);
     system->setPosition(at);
     parent->addChild(system, z);
     return system;
@@ -39,7 +40,7 @@ engine::ParticleSystem* addParticles(engine::Node* parent, const char* file, eng
 
 engine::ProgressTimer* addBar(engine::Node* parent, const char* file, engine::Vec2 at, engine::Vec2 midpoint,
                               engine::Vec2 rate, int z) {
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(engine::Sprite::create(file));
+    engine::ProgressTimer* bar = engine::ProgressTimer::create(LevelKit::makeSprite(file));
     bar->setType(engine::ProgressTimer::Type::Bar);
     bar->setMidpoint(midpoint);
     bar->setBarChangeRate(rate);

@@ -1,7 +1,5 @@
 #include "DragTool/LevelServices.h"
 
-#include <cstdio>
-
 #include "SoundAction.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioPlayer.h"
@@ -13,16 +11,6 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
 namespace DragTool {
-
-unsigned playEffect(const std::string& file) {
-    return engine::AudioPlayer::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
-
-std::string numbered(const char* pattern, int n) {
-    char name[160];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
 
 bool firstTime(std::span<unsigned char> flags, int n) {
     if (n < 0 || static_cast<std::size_t>(n) >= flags.size()) {
@@ -37,7 +25,7 @@ bool firstTime(std::span<unsigned char> flags, int n) {
 
 void playVoice(unsigned& voiceId, const std::string& file) {
     engine::AudioPlayer::getInstance().stopEffect(voiceId);
-    voiceId = playEffect(file);
+    voiceId = LevelKit::playEffect(file);
 }
 
 void startAlarm(engine::Sprite* overlay, bool& sirenPlayed) {
@@ -96,7 +84,7 @@ void resetArrows(std::span<engine::Sprite*> arrows, float rotation, engine::Vec2
 void parkArrow(engine::Sprite* arrow) {
     if (!arrow) return;
     arrow->setOpacity(0);
-    arrow->setPosition(kParked);
+    arrow->setPosition(LevelKit::kParked);
 }
 
 engine::Vec2 convertBetween(const engine::Node* from, engine::Vec2 point, const engine::Node* to) {
@@ -110,27 +98,6 @@ TouchPoints touchPoints(const engine::Touch* touch, const engine::Node* level, c
     const engine::Vec2 world = touch->getLocationInView();
     auto in = [world](const engine::Node* n) { return n ? n->convertToNodeSpace(world) : world; };
     return {in(level), in(zoomLayer), in(panelLayer)};
-}
-
-engine::Sprite* makeSprite(const std::string& file) {
-    if (engine::Sprite* s = engine::Sprite::create(file)) return s;
-    engine::log("%s: no sprite; an empty one stands in", file.c_str());
-    return engine::Sprite::create();
-}
-
-engine::ParticleSystem* makeParticles(const std::string& file) {
-    if (engine::ParticleSystem* p = engine::ParticleSystem::create(file)) return p;
-    engine::log("%s: no particle system; an empty one stands in", file.c_str());
-    auto* p = new engine::ParticleSystem();
-    p->initWithDictionary({}, file);
-    p->autorelease();
-    return p;
-}
-
-engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::string& atlasFile) {
-    if (auto* s = engine::SkeletonAnimation::createWithFile(jsonFile, atlasFile, 1.0f)) return s;
-    engine::log("%s: no skeleton; an empty one stands in", jsonFile.c_str());
-    return engine::SkeletonAnimation::createWithData(nullptr);
 }
 
 }  // namespace DragTool

@@ -1,14 +1,13 @@
 // The small services every drag-the-tool level carries: once-only voice-overs,
 // a voice-over that cuts the previous one, the red alarm with its siren, the
-// patient layer's zoom, the guide arrows' bobbing, touch points in the three
-// spaces, and node makers that never hand back null (a missing picture or
-// particle file gives a stand-in, so no step ever holds a null node).
-// All sounds are effects with no loop, pitch 1, pan 0 and gain 1.
+// patient layer's zoom, the guide arrows' bobbing and touch points in the
+// three spaces. Node makers and effects are the level kit's (LevelKit.h).
 #pragma once
 
 #include <span>
 #include <string>
 
+#include "LevelKit.h"
 #include "engine/core/Geometry.h"
 
 namespace engine {
@@ -25,11 +24,6 @@ inline constexpr const char* kPanelSound = "panel Entry & Exit.mp3";
 inline constexpr const char* kButtonSound = "Other button.mp3";
 inline constexpr const char* kToolPutSound = "tool put in panel.mp3";
 inline constexpr const char* kSiren = "Ambulance Sound.mp3";
-inline constexpr engine::Vec2 kParked{100000, 100000};
-
-unsigned playEffect(const std::string& file);
-// A picture name with a number in it: numbered("Panel_Cutter_%d.png", 2).
-std::string numbered(const char* pattern, int n);
 
 // checkVocalOnce over a level's flags: true the first time n is asked (and n is
 // marked), false afterwards. A number outside the flags is never spoken.
@@ -70,11 +64,5 @@ struct TouchPoints {
 // The touch in the level layer's, the zoomed layer's and the tray layer's spaces.
 TouchPoints touchPoints(const engine::Touch* touch, const engine::Node* level, const engine::Node* zoomLayer,
                         const engine::Node* panelLayer);
-
-// Never null: a missing picture is a placeholder, a missing particle file a
-// system that emits nothing, unreadable skeleton files a figure with no bones.
-engine::Sprite* makeSprite(const std::string& file);
-engine::ParticleSystem* makeParticles(const std::string& file);
-engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::string& atlasFile);
 
 }  // namespace DragTool

@@ -45,7 +45,7 @@ void SubPanel::build(engine::Node* level, int z, std::function<void(engine::Ref*
     level->addChild(m_.subPanel, z);
     m_.subPanel->setPositionX(parkedX());
 
-    m_.subPanelPlate = makeSprite(layout_.plate);
+    m_.subPanelPlate = LevelKit::makeSprite(layout_.plate);
     m_.subPanelPlate->setPosition(layout_.plateAt);
     m_.subPanel->addChild(m_.subPanelPlate);
     const engine::Size plate = m_.subPanelPlate->getContentSize();
@@ -68,7 +68,7 @@ void SubPanel::build(engine::Node* level, int z, std::function<void(engine::Ref*
 
     for (int tag = 1; tag <= layout_.variants; ++tag) {
         if (static_cast<std::size_t>(tag) >= m_.subPanelItems.size()) break;
-        engine::MenuItemImage* b = button(numbered(layout_.firstPictures, tag), tag, onPress);
+        engine::MenuItemImage* b = button(LevelKit::numbered(layout_.firstPictures, tag), tag, onPress);
         m_.subPanelMenu->addChild(b);
         m_.subPanelItems[static_cast<std::size_t>(tag)] = b;
     }
@@ -79,7 +79,7 @@ void SubPanel::build(engine::Node* level, int z, std::function<void(engine::Ref*
 
 void SubPanel::parkItems() {
     for (int tag = 1; tag <= layout_.variants; ++tag)
-        if (engine::MenuItemImage* b = item(tag)) b->setPosition(kParked);
+        if (engine::MenuItemImage* b = item(tag)) b->setPosition(LevelKit::kParked);
 }
 
 void SubPanel::showPage(int page) {
@@ -107,7 +107,7 @@ void SubPanel::refill(int kind, Family family) {
     for (int tag = 1; tag <= family.count; ++tag) {
         engine::MenuItemImage* b = item(tag);
         if (!b) break;
-        const std::string file = numbered(family.pictures, tag);
+        const std::string file = LevelKit::numbered(family.pictures, tag);
         b->setNormalImage(file);
         b->setSelectedImage(file);
     }
@@ -128,13 +128,13 @@ SubPanel::Press SubPanel::press(engine::Ref* sender, bool busy) {
     const int tag = pressed->getTag();
     const int pages = (layout_.variants + kPerPage - 1) / kPerPage;
     if (tag >= 1 && tag <= layout_.variants && item(tag) == pressed) {
-        playEffect(kButtonSound);
+        LevelKit::playEffect(kButtonSound);
         m_.subPanelChoice = tag;
         return Press::Variant;
     }
     if (tag == kNextTag) {
         if (m_.subPanelNext->getOpacity() != kLit) return Press::Ignored;
-        playEffect(kButtonSound);
+        LevelKit::playEffect(kButtonSound);
         m_.subPanelPrev->setOpacity(kLit);
         pulse(m_.subPanelNext);
         parkItems();
@@ -145,7 +145,7 @@ SubPanel::Press SubPanel::press(engine::Ref* sender, bool busy) {
     }
     if (tag == kPreviousTag) {
         if (m_.subPanelPrev->getOpacity() != kLit) return Press::Ignored;
-        playEffect(kButtonSound);
+        LevelKit::playEffect(kButtonSound);
         m_.subPanelNext->setOpacity(kLit);
         pulse(m_.subPanelPrev);
         parkItems();
@@ -155,7 +155,7 @@ SubPanel::Press SubPanel::press(engine::Ref* sender, bool busy) {
         return Press::PageChanged;
     }
     if (tag == kOkTag) {
-        playEffect(kButtonSound);
+        LevelKit::playEffect(kButtonSound);
         return Press::Ok;
     }
     return Press::Ignored;

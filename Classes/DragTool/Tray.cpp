@@ -64,7 +64,7 @@ engine::Vec2 Tray::capRest(int n) const {
 }
 
 void Tray::build() {
-    m_.toolTray = makeSprite(layout_.plate);
+    m_.toolTray = LevelKit::makeSprite(layout_.plate);
     m_.toolTray->setPosition(layout_.trayOut);
     m_.panelLayer->addChild(m_.toolTray);
 
@@ -77,7 +77,7 @@ void Tray::build() {
 
 void Tray::buildTool(int n, const ToolDef& row) {
     const auto i = static_cast<std::size_t>(n);
-    engine::Sprite* tool = makeSprite(row.image);
+    engine::Sprite* tool = LevelKit::makeSprite(row.image);
     tool->setAnchorPoint(row.anchor);
     tool->setOpacity(kIdle);
     tool->setPosition(layout_.toolBuilt);
@@ -87,7 +87,7 @@ void Tray::buildTool(int n, const ToolDef& row) {
     const engine::Size size = tool->getContentSize();
 
     if (row.shadow) {
-        engine::Sprite* shadow = makeSprite(row.shadow);
+        engine::Sprite* shadow = LevelKit::makeSprite(row.shadow);
         shadow->setAnchorPoint(row.shadowAnchor);
         shadow->setScale(row.shadowScale);
         shadow->setPosition(engine::Vec2{size.width / 2, layout_.shadowBaseY} + row.shadowOffset);
@@ -96,13 +96,13 @@ void Tray::buildTool(int n, const ToolDef& row) {
     }
 
     if (row.cap == Cap::Bottle && row.capImage) {
-        engine::Sprite* cap = makeSprite(row.capImage);
+        engine::Sprite* cap = LevelKit::makeSprite(row.capImage);
         cap->setPosition(layout_.capBuilt);
         m_.panelLayer->addChild(cap, 2);
         m_.toolCaps[i] = cap;
         m_.capRestPoints[i] = row.capRest;
     } else if (row.cap == Cap::Tip && row.capImage) {
-        engine::Sprite* tip = makeSprite(row.capImage);
+        engine::Sprite* tip = LevelKit::makeSprite(row.capImage);
         tip->setAnchorPoint({0.5f, 1});
         tip->setOpacity(0);
         tip->setPosition(layout_.tipAt.of(size));
@@ -111,7 +111,7 @@ void Tray::buildTool(int n, const ToolDef& row) {
     }
 
     if (row.label) {
-        engine::Sprite* label = makeSprite(row.label);
+        engine::Sprite* label = LevelKit::makeSprite(row.label);
         label->setPosition(size.width / 2, size.height / 2);
         tool->addChild(label, 5);
     }

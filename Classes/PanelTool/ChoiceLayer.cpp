@@ -1,5 +1,6 @@
 #include "PanelTool/ChoiceLayer.h"
 
+#include "LevelKit.h"
 #include <cstdio>
 #include <string>
 
@@ -16,11 +17,6 @@ namespace {
 constexpr int kPerPage = 3;
 constexpr float kRestY = -430;
 
-std::string pictureName(const char* format, int n) {
-    char name[128];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
 
 bool isLive(const engine::Node* item) { return item->getOpacity() == ChoiceLayer::kLive && item->getNumberOfRunningActions() == 0; }
 
@@ -35,7 +31,7 @@ void ChoiceLayer::open(engine::Node* level, const char* pictureFormat, int count
     layer = engine::Layer::create();
     level->addChild(layer, 10);
 
-    plate = engine::Sprite::create("Panel_panel.png");
+    plate = LevelKit::makeSprite("Panel_panel.png");
     plate->setPosition(384, 512);
     layer->addChild(plate);
     const engine::Size size = plate->getContentSize();
@@ -62,7 +58,7 @@ void ChoiceLayer::open(engine::Node* level, const char* pictureFormat, int count
     slots[1] = {w / 2, h / 2};
     slots[2] = {w / 2 + 200, h / 2};
     for (int n = 1; n <= count; ++n) {
-        const std::string file = pictureName(pictureFormat, n);
+        const std::string file = LevelKit::numbered(pictureFormat, n);
         const engine::Vec2 slot = slots[(n - 1) % kPerPage];
         engine::MenuItemImage* picture = button(file.c_str(), n, n <= kPerPage ? slot : slot + engine::Vec2{1000, 0});
         pictures.push_back(picture);
@@ -93,12 +89,12 @@ ChoiceLayer::Press ChoiceLayer::press(engine::Ref* sender, int& tag) {
     if (tag == kOkTag) return Press::Ok;
     if (!isLive(item)) return Press::Refused;
     if (tag == kNextTag || tag == kPreviousTag) {
-        engine::AudioPlayer::getInstance().playEffect("tap button.mp3");
+        LevelKit::playEffect("tap button.mp3");
         showPage(tag == kNextTag ? 2 : 1);
         return Press::Page;
     }
     if (tag >= 1 && tag <= static_cast<int>(pictures.size())) {
-        engine::AudioPlayer::getInstance().playEffect("tap button.mp3");
+        LevelKit::playEffect("tap button.mp3");
         item->runAction(bounce());
         return Press::Picture;
     }

@@ -1,5 +1,6 @@
 #include "PanelTool/GuideArrows.h"
 
+#include "LevelKit.h"
 #include "GameGlobals.h"
 #include "engine/actions/Actions.h"
 #include "engine/nodes/Sprite.h"
@@ -7,7 +8,7 @@
 namespace panel_tool {
 
 engine::Sprite* setAero(engine::Vec2 position, float scale, int angle, engine::Node* parent, int& arrowTag) {
-    engine::Sprite* arrow = engine::Sprite::create(kArrowPicture);
+    engine::Sprite* arrow = LevelKit::makeSprite(kArrowPicture);
     const float s = scale * screenFactorX();
     arrow->setScale(s);
     arrow->setPosition(position);

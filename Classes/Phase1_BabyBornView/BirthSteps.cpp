@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kTapSound = "tap button.mp3";
 constexpr const char* kPullSound = "Skin pull back Tap.mp3";
 
-void playEffect(const char* file) { DragTool::playEffect(file); }
+void playEffect(const char* file) { LevelKit::playEffect(file); }
 
 void raiseProgress(engine::ProgressTimer* bar, float by) {
     const float now = bar->getPercentage();
@@ -73,8 +73,8 @@ void Phase1_BabyBornView::applyOpeningRow(int row) {
     wound->setScaleY(r.woundScaleY);
     connector->setPosition(r.connectorAt);
     connectorUp->setPosition(r.connectorAt);
-    connector->setTexture(DragTool::numbered("P1_connector_%d.png", r.image));
-    connectorUp->setTexture(DragTool::numbered("P1_connector_up_%d.png", r.image));
+    connector->setTexture(LevelKit::numbered("P1_connector_%d.png", r.image));
+    connectorUp->setTexture(LevelKit::numbered("P1_connector_up_%d.png", r.image));
 }
 
 void Phase1_BabyBornView::openWound() {

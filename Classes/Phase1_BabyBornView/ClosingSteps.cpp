@@ -27,7 +27,7 @@ void Phase1_BabyBornView::pickStapler() {
         setRedEffect();
         playVocal("PUT SOME STITCHES .mp3");
     }
-    DragTool::playEffect("tap button.mp3");
+    LevelKit::playEffect("tap button.mp3");
     for (int j = 0; j < baby::kPins; ++j) {
         if (staplePins[j]->getOpacity() != 0) continue;
         guideArrows[j]->setScale(0.5f);
@@ -42,7 +42,7 @@ void Phase1_BabyBornView::moveStapler() {
         engine::Sprite* pin = staplePins[j];
         // A pin still growing cannot be stapled again.
         if (meets(pin) && pin->getOpacity() != 255 && pin->getNumberOfRunningActions() == 0) {
-            DragTool::playEffect("Stapler Use.mp3");
+            LevelKit::playEffect("Stapler Use.mp3");
             DragTool::parkArrow(guideArrows[j]);
             if (stapler->getNumberOfRunningActions() == 0) {
                 engine::Animation* clack = engine::Animation::create();
@@ -53,7 +53,7 @@ void Phase1_BabyBornView::moveStapler() {
             }
             pin->runAction(engine::Sequence::create(engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0),
                                                     engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1, 1))));
-            engine::ParticleSystem* blood = DragTool::makeParticles("Blood_Fountain.plist");
+            engine::ParticleSystem* blood = LevelKit::makeParticles("Blood_Fountain.plist");
             blood->setPosition(pin->getPosition());
             blood->setScale(0.5f);
             blood->setAutoRemoveOnFinish(true);
@@ -111,7 +111,7 @@ void Phase1_BabyBornView::deliverBaby() {
     backdrop->setPosition(baby::kScreenCentre);
     addChild(backdrop, 10000);
 
-    finaleSkeleton = DragTool::makeSkeleton("Phase_1.json", "Phase_1.atlas");
+    finaleSkeleton = LevelKit::makeSkeleton("Phase_1.json", "Phase_1.atlas");
     finaleSkeleton->setPosition(baby::kFinaleAt);
     addChild(finaleSkeleton, 10000);
     finaleSkeleton->setAnimation(1, "Animation", true);

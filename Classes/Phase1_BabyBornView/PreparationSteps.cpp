@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kTapSound = "tap button.mp3";
 
-void playEffect(const char* file) { DragTool::playEffect(file); }
+void playEffect(const char* file) { LevelKit::playEffect(file); }
 
 // A tool placed on the body lies with its left edge on the zone point.
 engine::Vec2 besideZone(engine::Vec2 zoneInTray, const engine::Sprite* tool) {
@@ -34,7 +34,7 @@ void Phase1_BabyBornView::pickSyringe() {
     const int state = tray.state(baby::kSyringe);
     if (state == 0) {
         if (checkVocalOnce(1)) playVocal("USE AN INJECTION .mp3");
-        syringe->setTexture(DragTool::numbered("InjectionOnBody%d.png", subPanelChoice));
+        syringe->setTexture(LevelKit::numbered("InjectionOnBody%d.png", subPanelChoice));
         playEffect(kTapSound);
         guideArrows[0]->setPosition(targetZone->getPosition());
         ViewZoomIn();
@@ -42,7 +42,7 @@ void Phase1_BabyBornView::pickSyringe() {
         stopRedEffect();
         playEffect("Injection.mp3");
         tray.setState(baby::kSyringe, DragTool::kDone);
-        syringe->setTexture(DragTool::numbered("InjectionOnBody%d_1.png", subPanelChoice));
+        syringe->setTexture(LevelKit::numbered("InjectionOnBody%d_1.png", subPanelChoice));
         finishTool(baby::kSyringe);
     }
 }
@@ -206,7 +206,7 @@ void Phase1_BabyBornView::moveScalpel() {
     // The zone hops along the cut and waits for the blade before it hops again.
     if (state != 1 || targetZone->getNumberOfRunningActions() > 0 || !meetsZone()) return;
     playEffect("Knife.mp3");
-    engine::ParticleSystem* blood = DragTool::makeParticles("Blood_Fountain.plist");
+    engine::ParticleSystem* blood = LevelKit::makeParticles("Blood_Fountain.plist");
     blood->setPosition(targetZone->getPosition());
     blood->setScale(0.5f);
     blood->setAutoRemoveOnFinish(true);

@@ -25,7 +25,7 @@ void Phase1_BabyBornView::CreatePanel() {
 
     // The pours start stopped; each bottle's step starts and stops its own.
     auto addPour = [](engine::Sprite* bottle, const char* file, float dx) {
-        engine::ParticleSystem* pour = DragTool::makeParticles(file);
+        engine::ParticleSystem* pour = LevelKit::makeParticles(file);
         if (!bottle) return pour;
         const engine::Size s = bottle->getContentSize();
         pour->setPosition(s.width / 2 + dx, s.height - 25);
@@ -202,11 +202,11 @@ void Phase1_BabyBornView::MenuSelector(engine::Ref* sender) {
 void Phase1_BabyBornView::chooseVariant(int choice) {
     // The tool parked on the body wears the chosen variant at once.
     if (subPanelKind == SubPanelInjection + 1) {
-        tray.tool(baby::kSyringe)->setTexture(DragTool::numbered("InjectionOnBody%d.png", choice));
+        tray.tool(baby::kSyringe)->setTexture(LevelKit::numbered("InjectionOnBody%d.png", choice));
     } else if (subPanelKind == SubPanelCutter + 1) {
         engine::Sprite* scalpel = tray.tool(baby::kScalpel);
         scalpel->setRotation(0);
-        scalpel->setTexture(DragTool::numbered("Use_Cutter_%d.png", choice));
+        scalpel->setTexture(LevelKit::numbered("Use_Cutter_%d.png", choice));
     }
 }
 

@@ -3,10 +3,10 @@
 // emits nothing), the screen factors, the parking place and one-shot sounds.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "GameGlobals.h"
+#include "LevelKit.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Geometry.h"
@@ -15,35 +15,23 @@
 
 namespace knee {
 
-inline constexpr engine::Vec2 kParked{100000, 100000};
-
 inline float sx() { return screenFactorX(); }
 inline float sy() { return screenFactorY(); }
 // A design point in screen units.
 inline engine::Vec2 at(float x, float y) { return {x * sx(), y * sy()}; }
 
+// Sprites are scaled by the screen factors, as the knee level's layout is.
 inline engine::Sprite* makeSprite(const std::string& file) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    if (!sprite) sprite = engine::Sprite::create();
+    engine::Sprite* sprite = LevelKit::makeSprite(file);
     sprite->setScale(sx(), sy());
     return sprite;
 }
 
-inline engine::ParticleSystem* makeParticles(const std::string& file) {
-    engine::ParticleSystem* system = engine::ParticleSystem::create(file);
-    if (!system) system = engine::ParticleSystem::create("");
-    return system;
-}
+using LevelKit::kParked;
+using LevelKit::makeParticles;
+using LevelKit::numbered;
 
-inline std::string numbered(const char* pattern, int number) {
-    char name[128];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
-}
-
-inline unsigned playSfx(const std::string& file, bool loop = false) {
-    return engine::AudioPlayer::getInstance().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
-}
+inline unsigned playSfx(const std::string& file, bool loop = false) { return LevelKit::playEffect(file, loop); }
 
 // Goes home: a move to the place, hidden, then parked out of play.
 inline engine::Sequence* flyHome(float seconds, engine::Vec2 place, bool backOut) {

@@ -2,6 +2,7 @@
 // drop that open the first, the menus' callbacks, and the close tap above
 // the plate, which confirms the look shown as OK does.
 #include "HintAnimation.h"
+#include "LevelKit.h"
 #include "ParticleSetup.h"
 #include "PanelTool/Motions.h"
 #include "Phase5_HeartSurgery.h"
@@ -19,13 +20,7 @@ constexpr int kInjection = 0;
 constexpr int kCutter = 1;
 constexpr int kPictures = 6;
 
-std::string named(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-void tapSound() { engine::AudioPlayer::getInstance().playEffect("tap button.mp3"); }
+void tapSound() { LevelKit::playEffect("tap button.mp3"); }
 
 }  // namespace
 
@@ -74,14 +69,14 @@ static void loadSyringe(Phase5_HeartSurgery& level) {
     level.traySyringe->stopAllActions();
     level.traySyringe->setVisible(false);
     level.traySyringe->setPosition(576, 834);
-    level.traySyringe->setTexture(named("InjectionOnBody%d_1.png", level.injectionChoice));
+    level.traySyringe->setTexture(LevelKit::numbered("InjectionOnBody%d_1.png", level.injectionChoice));
 }
 
 void Phase5_HeartSurgery::MenuSelector(engine::Ref* item) {
     int tag = 0;
     switch (selectionLayer[kInjection].press(item, tag)) {
         case panel_tool::ChoiceLayer::Press::Picture:
-            bodySyringe->setTexture(named("InjectionOnBody%d.png", tag));
+            bodySyringe->setTexture(LevelKit::numbered("InjectionOnBody%d.png", tag));
             injectionChoice = tag;
             break;
         case panel_tool::ChoiceLayer::Press::Ok:
@@ -102,7 +97,7 @@ void Phase5_HeartSurgery::MenuSelector2(engine::Ref* item) {
     int tag = 0;
     switch (selectionLayer[kCutter].press(item, tag)) {
         case panel_tool::ChoiceLayer::Press::Picture:
-            cutter->setTexture(named("Use_Cutter_%d.png", tag));
+            cutter->setTexture(LevelKit::numbered("Use_Cutter_%d.png", tag));
             cutterChoice = tag;
             break;
         case panel_tool::ChoiceLayer::Press::Ok:
@@ -112,7 +107,7 @@ void Phase5_HeartSurgery::MenuSelector2(engine::Ref* item) {
             hintAnimation->HideHint();
             hintAnimation->OneWayHintAnimation(0, 377, 750, 378, 249, 10000, 1);
             TouchOn();
-            cutter->setTexture(named("Use_Cutter_%d.png", cutterChoice));
+            cutter->setTexture(LevelKit::numbered("Use_Cutter_%d.png", cutterChoice));
             break;
         default:
             break;
@@ -126,7 +121,7 @@ void Phase5_HeartSurgery::closeChoiceLayer() {
         tapSound();
         selectionLayer[kCutter].park();
         TouchOn();
-        cutter->setTexture(named("Use_Cutter_%d.png", cutterChoice));
+        cutter->setTexture(LevelKit::numbered("Use_Cutter_%d.png", cutterChoice));
         hintAnimation->HideHint();
         hintAnimation->OneWayHintAnimation(0, 377, 750, 378, 249, 10000, 1);
         selectionLayer[kCutter].remove();

@@ -2,6 +2,7 @@
 // up its shadow, sizes the tool tip and points the hint at its target; and
 // the callbacks of the pours, the old heart's lift and the wire popup.
 #include "HintAnimation.h"
+#include "LevelKit.h"
 #include "PanelTool/GuideArrows.h"
 #include "PanelTool/Motions.h"
 #include "Phase5_HeartSurgery.h"
@@ -130,7 +131,7 @@ void Phase5_HeartSurgery::HeartInSideAction() {
 
 void Phase5_HeartSurgery::StartParticle() {
     redPour->resetSystem();
-    engine::AudioPlayer::getInstance().playEffect("liquid Drop.mp3");
+    LevelKit::playEffect("liquid Drop.mp3");
 }
 
 void Phase5_HeartSurgery::StopParticle() {
@@ -140,7 +141,7 @@ void Phase5_HeartSurgery::StopParticle() {
 
 void Phase5_HeartSurgery::StartParticle2() {
     greenPour->resetSystem();
-    engine::AudioPlayer::getInstance().playEffect("liquid Drop.mp3");
+    LevelKit::playEffect("liquid Drop.mp3");
 }
 
 void Phase5_HeartSurgery::StopParticle2() {

@@ -2,6 +2,7 @@
 // finger moves, the test that finishes each step and what it sets off, and
 // the tap modes on the open chest.
 #include "HintAnimation.h"
+#include "LevelKit.h"
 #include "LocalZOrderAction.h"
 #include "PanelTool/GuideArrows.h"
 #include "PanelTool/Motions.h"
@@ -21,13 +22,7 @@
 
 namespace {
 
-void play(const char* file) { engine::AudioPlayer::getInstance().playEffect(file); }
-
-std::string named(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
+void play(const char* file) { LevelKit::playEffect(file); }
 
 bool meets(const engine::Node* a, const engine::Node* b) { return a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
 
@@ -129,7 +124,7 @@ void Phase5_HeartSurgery::giveInjection() {
     TouchOff();
     hintAnimation->HideHint();
     bodySyringe->stopAllActions();
-    bodySyringe->setTexture(named("InjectionOnBody%d_1.png", injectionChoice));
+    bodySyringe->setTexture(LevelKit::numbered("InjectionOnBody%d_1.png", injectionChoice));
     bodySyringe->runAction(afterDelay(1, engine::Hide::create()));
     traySyringe->setPosition(504, 100);
     stepBurst(bodySyringe->getPosition(), 0);
@@ -301,7 +296,7 @@ void Phase5_HeartSurgery::staple() {
         zoomLayer->reorderChild(pin, 10);
         pin->setScale(0, 1);
         pin->runAction(engine::ScaleTo::create(0, 1.0f));
-        engine::ParticleSystem* sparks = engine::ParticleSystem::create("KnifeParticle.plist");
+        engine::ParticleSystem* sparks = LevelKit::makeParticles("KnifeParticle.plist");
         sparks->setScale(1);
         sparks->setPosition(pin->getPosition());
         sparks->setAutoRemoveOnFinish(true);
@@ -354,8 +349,8 @@ void Phase5_HeartSurgery::openingTap() {
     progressTimer->setPercentage(retractorCount * 25.0f);
     play("Skin pull With Claw.mp3");
     cutLine->setVisible(false);
-    chestCover->setTexture(named("Chest_UpperScreen%d.png", retractorCount));
-    bodyConnecter->setTexture(named("P5_Connecter%d.png", retractorCount + 1));
+    chestCover->setTexture(LevelKit::numbered("Chest_UpperScreen%d.png", retractorCount));
+    bodyConnecter->setTexture(LevelKit::numbered("P5_Connecter%d.png", retractorCount + 1));
     if (retractorCount == 1) heartBeatSoundId = playLoop("heart beat.mp3");
     if (retractorCount != 4) return;
     nextStep = 7;
@@ -509,8 +504,8 @@ void Phase5_HeartSurgery::giveShock() {
 void Phase5_HeartSurgery::closingTap() {
     --retractorCount;
     progressTimer->setPercentage(100 - retractorCount * 25.0f);
-    chestCover->setTexture(named("Chest_UpperScreen%d.png", retractorCount));
-    bodyConnecter->setTexture(named("P5_Connecter%d.png", retractorCount + 1));
+    chestCover->setTexture(LevelKit::numbered("Chest_UpperScreen%d.png", retractorCount));
+    bodyConnecter->setTexture(LevelKit::numbered("P5_Connecter%d.png", retractorCount + 1));
     play("Skin pull With Claw.mp3");
     if (retractorCount != 0) return;
     currentTool = 0;

@@ -2,6 +2,7 @@
 // on touch down, each tool's drag on touch moved, and on release the tool in
 // hand going home with the gate shut until it is there.
 #include "HintAnimation.h"
+#include "LevelKit.h"
 #include "PanelTool/GuideArrows.h"
 #include "PanelTool/Motions.h"
 #include "PanelTool/TouchPoints.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-void tapSound() { engine::AudioPlayer::getInstance().playEffect("tap button.mp3"); }
+void tapSound() { LevelKit::playEffect("tap button.mp3"); }
 
 bool hits(const engine::Node* node, engine::Vec2 p) { return node->getBoundingBox().containsPoint(p); }
 

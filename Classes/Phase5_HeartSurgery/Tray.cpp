@@ -1,6 +1,7 @@
 // The heart level's tray and its fifteen steps: the tray sprites with their
 // homes, what each step brings, says and hints, and the step extras.
 #include "HintAnimation.h"
+#include "LevelKit.h"
 #include "ParticleSetup.h"
 #include "PanelTool/TrayChange.h"
 #include "Phase5_HeartSurgery.h"
@@ -65,7 +66,7 @@ constexpr Step kSteps[] = {
 
 engine::Sprite* addTraySprite(engine::Node* tray, const char* file, engine::Vec2 home, engine::Vec2 anchor = {0.5f, 0.5f},
                               int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
+    engine::Sprite* sprite = LevelKit::makeSprite(file);
     sprite->setAnchorPoint(anchor);
     sprite->setPosition(home.x * 1000, home.y);
     tray->addChild(sprite, z);
@@ -75,18 +76,18 @@ engine::Sprite* addTraySprite(engine::Node* tray, const char* file, engine::Vec2
 // The stopped pour and the liquid seen in the bottle.
 engine::ParticleSystem* fillBottle(engine::Sprite* bottle, const char* pour, const char* liquid) {
     const engine::Size size = bottle->getContentSize();
-    engine::ParticleSystem* system = engine::ParticleSystem::create(pour);
+    engine::ParticleSystem* system = LevelKit::makeParticles(pour);
     system->setPosition(size.width / 2, size.height - 20);
     bottle->addChild(system);
     system->stopSystem();
-    engine::Sprite* overlay = engine::Sprite::create(liquid);
+    engine::Sprite* overlay = LevelKit::makeSprite(liquid);
     overlay->setPosition(size.width / 2, size.height / 2);
     bottle->addChild(overlay);
     return system;
 }
 
 engine::Sprite* addTip(engine::Sprite* cotton, const char* file) {
-    engine::Sprite* tip = engine::Sprite::create(file);
+    engine::Sprite* tip = LevelKit::makeSprite(file);
     tip->setPosition(95, 220);
     tip->setOpacity(0);
     cotton->addChild(tip);
@@ -102,7 +103,7 @@ void darken(engine::Sprite* shadow) {
 
 void Phase5_HeartSurgery::OnPanelTool() {
     engine::Node* tray = panelLayer;
-    toolTray = engine::Sprite::create("Panel_plate.png");
+    toolTray = LevelKit::makeSprite("Panel_plate.png");
     toolTray->setPosition(384, 90.5f);
     tray->addChild(toolTray);
     syringeShadow = addTraySprite(tray, "Panrl_Injuction_Shadow.png", {468, 25});
@@ -175,6 +176,6 @@ void Phase5_HeartSurgery::closeChestAfterShock() {
 }
 
 void Phase5_HeartSurgery::finishLevel() {
-    engine::AudioPlayer::getInstance().playEffect("THE HEART SURGERY IS DONE YOU DONE A FANTASTIC JOB .mp3");
+    LevelKit::playEffect("THE HEART SURGERY IS DONE YOU DONE A FANTASTIC JOB .mp3");
     panel_tool::endLevel(panelLayer, settingPanel, particleSetup, gate);
 }

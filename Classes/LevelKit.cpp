@@ -1,0 +1,44 @@
+#include "LevelKit.h"
+
+#include <cstdio>
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace LevelKit {
+
+unsigned playEffect(const std::string& file, bool loop) {
+    return engine::AudioPlayer::getInstance().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
+}
+
+std::string numbered(const char* pattern, int n) {
+    char name[160];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+engine::Sprite* makeSprite(const std::string& file) {
+    if (engine::Sprite* s = engine::Sprite::create(file)) return s;
+    engine::log("%s: no sprite; an empty one stands in", file.c_str());
+    return engine::Sprite::create();
+}
+
+engine::ParticleSystem* makeParticles(const std::string& file) {
+    if (engine::ParticleSystem* p = engine::ParticleSystem::create(file)) return p;
+    engine::log("%s: no particle system; an empty one stands in", file.c_str());
+    auto* p = new engine::ParticleSystem();
+    p->initWithDictionary({}, file);
+    p->autorelease();
+    return p;
+}
+
+engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::string& atlasFile) {
+    if (auto* s = engine::SkeletonAnimation::createWithFile(jsonFile, atlasFile, 1.0f)) return s;
+    engine::log("%s: no skeleton; an empty one stands in", jsonFile.c_str());
+    return engine::SkeletonAnimation::createWithData(nullptr);
+}
+
+}  // namespace LevelKit

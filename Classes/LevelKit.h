@@ -1,0 +1,32 @@
+// The small helpers every level uses: numbered picture names, node makers
+// that never hand back null (a missing picture draws as its placeholder, a
+// missing particle file emits nothing, unreadable skeleton files give a figure
+// with no bones), and effects played the one way the game plays them
+// (pitch 1, pan 0, gain 1).
+#pragma once
+
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+class ParticleSystem;
+class SkeletonAnimation;
+class Sprite;
+}  // namespace engine
+
+namespace LevelKit {
+
+// Far off screen: where the levels keep nodes that are out of play.
+inline constexpr engine::Vec2 kParked{100000, 100000};
+
+unsigned playEffect(const std::string& file, bool loop = false);
+
+// A picture name with a number in it: numbered("Panel_Cutter_%d.png", 2).
+std::string numbered(const char* pattern, int n);
+
+engine::Sprite* makeSprite(const std::string& file);
+engine::ParticleSystem* makeParticles(const std::string& file);
+engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::string& atlasFile);
+
+}  // namespace LevelKit
