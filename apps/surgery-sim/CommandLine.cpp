@@ -95,9 +95,9 @@ texts with blanks in double quotes (\" and \\ inside).
 A gesture lasts at least one frame. One finger plays: `move`, `up` and
 `cancel` need a `down` first.
 
-Expect and reject values: a text field matches the same text; a number within 1e-4
-(relative above 1); a bool true or false; an array a comma list of items
-(args=en,13; empty for none) or JSON text for texts with commas
+Expect and reject values: a text field matches the same text; a number
+within 1e-4 (relative above 1); a bool true or false; an array a comma list
+of items (args=en,13; empty for none) or JSON text for texts with commas
 (args="[\"a,b\",1]"); a field the event lacks never matches. FIELD~=PATTERN
 matches a glob (* and ?), e.g. text~="Sharing*".
 
@@ -107,8 +107,9 @@ SDL's software renderer where no OpenGL can be had (one line says so).
 
 Exit status: 0 played to the end; 1 an expect failed (the line, what was
 expected and the recent events of that kind go to stderr), a reject failed
-(the line and the events with their frames) or the game did not launch; 2 bad flags, an unreadable or broken script (every error with its
-line), or an unwritable trace. The trace up to the stop is always written.
+(the line and the events with their frames) or the game did not launch;
+2 bad flags, an unreadable or broken script (every error with its line), or
+an unwritable trace. The trace up to the stop is always written.
 
 Example:
   surgery-sim --script tests/e2e/driver/empty-launch.script --trace trace.jsonl

@@ -19,10 +19,10 @@
 // A field the event lacks never matches.
 //
 // Reject lines: `reject EVENT FIELD=VALUE ...` fails when such an event
-// happens from the moment the line plays until the next expect line passes
-// (or the script ends); the event that expect matched is not counted, so a
-// reject and an expect of the same event say "exactly one". Fields meet as
-// in an expect. Rejects are checked when their stretch closes, so the report
+// happens from the moment the line plays until the next expect line is
+// checked (or the script ends); the event that expect matched is not counted,
+// so a reject and an expect of the same event say "exactly one". Fields meet
+// as in an expect. Rejects are checked when their stretch closes; the report
 // names the frame of each forbidden event.
 #pragma once
 
@@ -51,7 +51,7 @@ std::string describeCheck(std::string_view kind, const std::vector<FieldCheck>& 
 
 class ExpectWindow {
 public:
-    static constexpr std::size_t kShown = 10;    // recent events of the kind in a failure report
+    static constexpr std::size_t kShown = 10;    // events of the kind shown in a failure report
     static constexpr std::size_t kEarlier = 3;   // kept per kind from before the window
 
     // Called by the trace sink, possibly from the host's thread.
