@@ -1,6 +1,8 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioPlayer.h"
@@ -17,12 +19,30 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
+// Live engines, oldest first: the last is the current one. Engines may die in
+// any order, so the current one is looked up, never remembered.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> live;
+    return live;
 }
 
+void forget(Engine* engine) {
+    auto& live = liveEngines();
+    live.erase(std::remove(live.begin(), live.end(), engine), live.end());
+}
+}  // namespace
+
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
-    previous_ = g_current;
-    g_current = this;
+    liveEngines().push_back(this);
+    try {
+        start();
+    } catch (...) {
+        forget(this);
+        throw;
+    }
+}
+
+void Engine::start() {
     if (options_.traceSink) trace_.addSink(options_.traceSink);
     files_ = std::make_unique<FileLocator>(options_.assetsDir, options_.writableDir);
     store_ = std::make_unique<KeyValueStore>(files_->getWritablePath() + "store.json");
@@ -38,8 +58,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
 }
 
 Engine::~Engine() {
-    Engine* saved = g_current;
-    g_current = this;
+    // What its nodes and listeners reach while they go is this engine.
+    forget(this);
+    liveEngines().push_back(this);
     sceneManager_->end();
     pool_.drain();
     application_.reset();
@@ -50,15 +71,15 @@ Engine::~Engine() {
     while (pool_.size()) pool_.drain();
     textures_.reset();
     audio_.reset();
-    g_current = saved == this ? previous_ : saved;
+    forget(this);
 }
 
 Engine& Engine::current() {
-    assert(g_current && "no engine");
-    return *g_current;
+    assert(!liveEngines().empty() && "no engine");
+    return *liveEngines().back();
 }
 
-bool Engine::hasCurrent() { return g_current != nullptr; }
+bool Engine::hasCurrent() { return !liveEngines().empty(); }
 
 void Engine::setAudio(std::unique_ptr<AudioPlayer> audio) {
     if (audio) audio_ = std::move(audio);

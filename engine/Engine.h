@@ -1,6 +1,7 @@
 // One engine: every subsystem the game reaches, owned together. The newest
 // live engine is the current one (what the game's getInstance calls reach), so
-// a test can make its own and drop it again.
+// a test can make its own and drop it again, in any order; while an engine is
+// being destroyed it is the current one.
 //
 // A frame, in order: the action manager, per-frame updates and timed
 // callbacks (one scheduler pass of exactly 1/60 s unless the scene manager is
@@ -77,8 +78,9 @@ public:
     double seconds() const { return static_cast<double>(frame_) * kFrameSeconds; }
 
 private:
+    void start();
+
     EngineOptions options_;
-    Engine* previous_ = nullptr;
     Trace trace_;
     Random random_;
     ReleasePool pool_;

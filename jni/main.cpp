@@ -2,7 +2,7 @@
 #include "ApplicationDelegate.h"
 #include "demoClass.h"
 #include "engine/core/Log.h"
-#include "host/LibraryLoad.h"
+#include "jni/LibraryLoad.h"
 
 extern "C" void nativeLibraryLoaded(host::NativeEnvironment*) {
     engine::logTagged("main", "nativeLibraryLoaded");

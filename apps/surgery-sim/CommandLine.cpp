@@ -56,9 +56,10 @@ usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--ass
   --draw-every-frame    draw every frame, as the window does (to time drawing);
                         otherwise only the frames written or shot are drawn
   --monkey EVENTS       after the script (or alone), play EVENTS random taps, drags,
-                        rubs, holds, back keys and background/foreground pairs over
-                        the whole 768 x 1024 screen, a short wait after each, none
-                        longer than 1.5 s; set by --seed
+                        rubs, holds, cancelled touches, back keys and
+                        background/foreground pairs over the whole 768 x 1024
+                        screen, a short wait after each, none longer than 1.5 s;
+                        set by --seed
   --monkey-script FILE  write the monkey's events as a script that replays them
   --log                 also print the game's log lines on stderr
   -h, --help            this text
@@ -70,6 +71,8 @@ texts with blanks in double quotes (\" and \\ inside).
   tap X Y                  touch down, one frame, up
   down X Y | move X Y | up X Y
                            one touch phase, between frames
+  cancel                   the touch down is cancelled where the finger is, as the
+                           platform does (listeners hear it as cancelled, not ended)
   drag X1 Y1 X2 Y2 S       down, then a move every frame along the line for
                            S seconds, ending on the end point, then up
   rub X Y R S              down at (X + R, Y), then a move every frame round the
@@ -83,12 +86,18 @@ texts with blanks in double quotes (\" and \\ inside).
                            an EVENT with those fields happened since the event the
                            previous expect matched (or the start); otherwise stop
                            with status 1
-A gesture lasts at least one frame. One finger plays: `move` and `up` need a
-`down` first.
+  reject EVENT [FIELD=VALUE ...]
+                           no such EVENT may happen from this line until the next
+                           expect passes (or the script ends), the event that expect
+                           matched aside; otherwise stop with status 1, naming the
+                           line and each such event with its frame. Several can
+                           stand at once; `reject X` then `expect X` means one X.
+A gesture lasts at least one frame. One finger plays: `move`, `up` and
+`cancel` need a `down` first.
 
-Expect values: a text field matches the same text; a number within 1e-4
-(relative above 1); a bool true or false; an array a comma list of items
-(args=en,13; empty for none) or JSON text for texts with commas
+Expect and reject values: a text field matches the same text; a number
+within 1e-4 (relative above 1); a bool true or false; an array a comma list
+of items (args=en,13; empty for none) or JSON text for texts with commas
 (args="[\"a,b\",1]"); a field the event lacks never matches. FIELD~=PATTERN
 matches a glob (* and ?), e.g. text~="Sharing*".
 
@@ -97,9 +106,10 @@ video driver (set unless SDL_VIDEODRIVER names another) with OpenGL, or
 SDL's software renderer where no OpenGL can be had (one line says so).
 
 Exit status: 0 played to the end; 1 an expect failed (the line, what was
-expected and the recent events of that kind go to stderr) or the game did not
-launch; 2 bad flags, an unreadable or broken script (every error with its
-line), or an unwritable trace. The trace up to the stop is always written.
+expected and the recent events of that kind go to stderr), a reject failed
+(the line and the events with their frames) or the game did not launch;
+2 bad flags, an unreadable or broken script (every error with its line), or
+an unwritable trace. The trace up to the stop is always written.
 
 Example:
   surgery-sim --script tests/e2e/driver/empty-launch.script --trace trace.jsonl

@@ -13,7 +13,7 @@
 #include "engine/scenes/Application.h"
 #include "engine/storage/FileLocator.h"
 #include "host/DesktopHost.h"
-#include "host/LibraryLoad.h"
+#include "jni/LibraryLoad.h"
 
 namespace sim {
 

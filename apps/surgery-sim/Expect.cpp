@@ -149,7 +149,7 @@ bool eventMatches(const Event& event, std::string_view kind, const std::vector<F
     return true;
 }
 
-std::string describeExpect(std::string_view kind, const std::vector<FieldCheck>& fields) {
+std::string describeCheck(std::string_view kind, const std::vector<FieldCheck>& fields) {
     Command c;
     c.kind = CommandKind::Expect;
     c.text = std::string(kind);
@@ -160,7 +160,47 @@ std::string describeExpect(std::string_view kind, const std::vector<FieldCheck>&
 
 void ExpectWindow::record(const Event& event) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (keeping_) window_.push_back(event);
+    if (!keeping_) return;
+    window_.push_back(event);
+    ++kept_;
+}
+
+void ExpectWindow::reject(const Command& reject) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rejects_.push_back({reject, kept_});
+}
+
+std::optional<std::string> ExpectWindow::finish() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string report = closeRejects(kept_, "until the script ended");
+    if (report.empty()) return std::nullopt;
+    return report;
+}
+
+std::string ExpectWindow::closeRejects(std::uint64_t spared, const std::string& until) {
+    const std::uint64_t first = kept_ - window_.size();
+    std::string report;
+    for (const StandingReject& r : rejects_) {
+        std::vector<const Event*> broken;
+        // It watches only what came after its line, all of which is still in the window.
+        for (std::uint64_t n = std::max(r.from, first); n < kept_; ++n) {
+            const Event& e = window_[static_cast<std::size_t>(n - first)];
+            if (n != spared && eventMatches(e, r.command.text, r.command.fields)) broken.push_back(&e);
+        }
+        if (broken.empty()) continue;
+        report += "line " + std::to_string(r.command.line) + ": reject failed: " +
+                  describeCheck(r.command.text, r.command.fields) + "\n";
+        report += "  " + std::to_string(broken.size()) + " such event" + (broken.size() == 1 ? "" : "s") +
+                  " from that line " + until + (broken.size() > kShown ? " (the first " + std::to_string(kShown) + ")" : "") +
+                  ":\n";
+        for (std::size_t i = 0; i < broken.size() && i < kShown; ++i) {
+            auto frame = broken[i]->find("frame");
+            report += "    frame " + (frame != broken[i]->end() ? text(*frame) : std::string("?")) + ": " +
+                      text(*broken[i]) + "\n";
+        }
+    }
+    rejects_.clear();
+    return report;
 }
 
 void ExpectWindow::setKeeping(bool keep) {
@@ -176,30 +216,35 @@ std::size_t ExpectWindow::windowSize() const {
 
 std::optional<std::string> ExpectWindow::check(const Command& expect) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<Event> window;
-    window.swap(window_);
     const int previous = previousLine_;
     previousLine_ = expect.line;
 
-    auto match = std::find_if(window.begin(), window.end(),
-                              [&](const Event& e) { return eventMatches(e, expect.text, expect.fields); });
-    const bool passed = match != window.end();
+    const auto found = std::find_if(window_.begin(), window_.end(),
+                                    [&](const Event& e) { return eventMatches(e, expect.text, expect.fields); });
+    const bool passed = found != window_.end();
+    const auto index = static_cast<std::size_t>(found - window_.begin());
+    // The rejects close here; the event the expect matched is the one they spare.
+    const std::string until = "until the expect of line " + std::to_string(expect.line);
+    std::string report =
+        closeRejects(kept_ - window_.size() + index, passed ? until + " matched" : until + ", which failed");
+
+    std::vector<Event> window;
+    window.swap(window_);
     if (passed) {
         // The events after the match stay for the next expect.
-        window_.assign(std::next(match), window.end());
-        window.erase(std::next(match), window.end());
+        window_.assign(window.begin() + static_cast<std::ptrdiff_t>(index) + 1, window.end());
+        window.resize(index + 1);
     }
 
     std::vector<const Event*> sameKind;
     for (const Event& e : window) {
         if (eventMatches(e, expect.text, {})) sameKind.push_back(&e);
     }
-    std::string report;
     if (!passed) {
         const std::string since = previous ? "since the previous expect (line " + std::to_string(previous) + ")"
                                            : "since the start";
-        report = "line " + std::to_string(expect.line) + ": expect failed: " +
-                 describeExpect(expect.text, expect.fields) + "\n";
+        report += "line " + std::to_string(expect.line) + ": expect failed: " +
+                  describeCheck(expect.text, expect.fields) + "\n";
         if (sameKind.empty()) {
             report += "  no \"" + expect.text + "\" event " + since + "\n";
             auto earlier = earlier_.find(expect.text);
@@ -224,7 +269,7 @@ std::optional<std::string> ExpectWindow::check(const Command& expect) {
         kept.push_back(e);
         if (kept.size() > kEarlier) kept.pop_front();
     }
-    if (passed) return std::nullopt;
+    if (report.empty()) return std::nullopt;
     return report;
 }
 

@@ -17,8 +17,16 @@
 // FIELD~=PATTERN is the one loose form: a glob (`*` any run, `?` one
 // character) over the text, or over the JSON text of a non-text field.
 // A field the event lacks never matches.
+//
+// Reject lines: `reject EVENT FIELD=VALUE ...` fails when such an event
+// happens from the moment the line plays until the next expect line is
+// checked (or the script ends); the event that expect matched is not counted,
+// so a reject and an expect of the same event say "exactly one". Fields meet
+// as in an expect. Rejects are checked when their stretch closes; the report
+// names the frame of each forbidden event.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -39,11 +47,11 @@ bool globMatches(std::string_view pattern, std::string_view text);
 bool fieldMatches(const Event& actual, const FieldCheck& check);
 bool eventMatches(const Event& event, std::string_view kind, const std::vector<FieldCheck>& fields);
 // "scene name=Level_Screen", as a script would say it.
-std::string describeExpect(std::string_view kind, const std::vector<FieldCheck>& fields);
+std::string describeCheck(std::string_view kind, const std::vector<FieldCheck>& fields);
 
 class ExpectWindow {
 public:
-    static constexpr std::size_t kShown = 10;    // recent events of the kind in a failure report
+    static constexpr std::size_t kShown = 10;    // events of the kind shown in a failure report
     static constexpr std::size_t kEarlier = 3;   // kept per kind from before the window
 
     // Called by the trace sink, possibly from the host's thread.
@@ -51,14 +59,29 @@ public:
     // Off: events are not kept (the monkey, which no expect follows).
     void setKeeping(bool keep);
 
-    // Checks an expect line against the window; the next window starts after the matched event.
-    // Returns the failure report, or nothing when it passed.
+    // Checks an expect line against the window; the next window starts after
+    // the matched event. Closes the standing rejects. Returns the failure
+    // report (the expect's and any reject's), or nothing when all passed.
     std::optional<std::string> check(const Command& expect);
+    // A reject line: it stands from now until the next check or finish.
+    void reject(const Command& reject);
+    // The script ended: closes the standing rejects.
+    std::optional<std::string> finish();
     std::size_t windowSize() const;
 
 private:
+    struct StandingReject {
+        Command command;
+        std::uint64_t from = 0;  // number of the first event it watches
+    };
+    // Reports of the rejects that were broken up to now, apart from the event
+    // numbered spared; clears them all. Empty when none was broken.
+    std::string closeRejects(std::uint64_t spared, const std::string& until);
+
     mutable std::mutex mutex_;
-    std::vector<Event> window_;
+    std::vector<Event> window_;  // events numbered kept_ - window_.size() up to kept_
+    std::uint64_t kept_ = 0;      // events kept so far
+    std::vector<StandingReject> rejects_;
     std::map<std::string, std::deque<Event>> earlier_;
     int previousLine_ = 0;
     bool keeping_ = true;

@@ -16,13 +16,15 @@ void InputFeed::deliver(InputKind kind, engine::Vec2 at) {
     switch (kind) {
     case InputKind::TouchDown:
     case InputKind::TouchMove:
-    case InputKind::TouchUp: {
-        const TouchPhase phase = kind == InputKind::TouchDown ? TouchPhase::Began
+    case InputKind::TouchUp:
+    case InputKind::TouchCancel: {
+        const TouchPhase phase = kind == InputKind::TouchDown   ? TouchPhase::Began
                                  : kind == InputKind::TouchMove ? TouchPhase::Moved
-                                                                : TouchPhase::Ended;
+                                 : kind == InputKind::TouchUp   ? TouchPhase::Ended
+                                                                : TouchPhase::Cancelled;
         events.dispatchTouch(phase, kTouchId, at);
         finger_ = at;
-        touchDown_ = kind != InputKind::TouchUp;
+        touchDown_ = kind == InputKind::TouchDown || kind == InputKind::TouchMove;
         break;
     }
     case InputKind::BackKey:
@@ -63,6 +65,7 @@ void InputRecorder::record(const Input& input) {
     case InputKind::TouchDown: write_(point("down")); break;
     case InputKind::TouchMove: write_(point("move")); break;
     case InputKind::TouchUp: write_(point("up")); break;
+    case InputKind::TouchCancel: write_("cancel"); break;
     case InputKind::BackKey: write_("key back"); break;
     case InputKind::Background: write_("background"); break;
     case InputKind::Foreground: write_("foreground"); break;

@@ -1,5 +1,5 @@
-// The one input stream that feeds the game: one finger (touch id 0), the
-// device back key and the host pausing and resuming the app. Scripts, the
+// The one input stream that feeds the game: one finger (touch id 0), whose
+// touch ends lifted or cancelled by the platform, the device back key and the host pausing and resuming the app. Scripts, the
 // monkey and the window's mouse and keys all go through it, between frames,
 // and every input is stamped with the number of frames stepped before it, so
 // whatever fed a run can be written down as a script and played again.
@@ -17,7 +17,7 @@ class Engine;
 
 namespace sim {
 
-enum class InputKind { TouchDown, TouchMove, TouchUp, BackKey, Background, Foreground };
+enum class InputKind { TouchDown, TouchMove, TouchUp, BackKey, Background, Foreground, TouchCancel };
 
 struct Input {
     InputKind kind = InputKind::TouchDown;

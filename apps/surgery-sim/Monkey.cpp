@@ -30,12 +30,19 @@ std::vector<Command> Monkey::next() {
     const std::uint32_t roll = below(100);
     if (roll < 35) {
         out.push_back(point(CommandKind::Tap));
-    } else if (roll < 55) {
+    } else if (roll < 51) {
         Command c = point(CommandKind::Drag);
         c.numbers.push_back(below(kWidth));
         c.numbers.push_back(below(kHeight));
         c.numbers.push_back(frames(6, 48));
         out.push_back(c);
+    } else if (roll < 55) {
+        // A touch the platform cancels part way, as a call coming in does.
+        out.push_back(point(CommandKind::Down));
+        out.push_back({CommandKind::Wait, line_, {frames(1, 30)}, {}, {}, false, {}});
+        out.push_back(point(CommandKind::Move));
+        out.push_back({CommandKind::Wait, line_, {frames(0, 30)}, {}, {}, false, {}});
+        out.push_back({CommandKind::Cancel, line_, {}, {}, {}, false, {}});
     } else if (roll < 70) {
         Command c = point(CommandKind::Rub);
         c.numbers.push_back(between(10, 90));

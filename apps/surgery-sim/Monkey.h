@@ -1,7 +1,7 @@
 // The monkey: random play over the whole 768 x 1024 design space, seeded, so
 // one seed always plays the same events. Each event is a tap, drag, rub, hold,
-// back key or a background/foreground pair, followed by a short wait; none
-// lasts more than 1.5 s of game time. Its own generator, so the game's random
+// a touch cancelled part way, a back key or a background/foreground pair,
+// followed by a short wait; none lasts more than 1.5 s of game time. Its own generator, so the game's random
 // source sees the same draws whether or not the monkey plays.
 #pragma once
 

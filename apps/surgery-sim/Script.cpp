@@ -172,15 +172,21 @@ std::optional<Command> parseLine(std::string_view line, int lineNumber, std::vec
         cmd.text = arg(0);
         return cmd;
     }
-    if (name == "expect") {
-        if (args < 1) return fail("`expect` needs an event (expect EVENT [FIELD=VALUE ...])");
-        cmd.kind = CommandKind::Expect;
+    if (name == "cancel") {
+        if (args != 0) return fail("`cancel` takes no arguments, got " + std::to_string(args));
+        cmd.kind = CommandKind::Cancel;
+        return cmd;
+    }
+    if (name == "expect" || name == "reject") {
+        const std::string usage = name + " EVENT [FIELD=VALUE ...]";
+        if (args < 1) return fail("`" + name + "` needs an event (" + usage + ")");
+        cmd.kind = name == "expect" ? CommandKind::Expect : CommandKind::Reject;
         cmd.text = arg(0);
-        if (cmd.text.empty()) return fail("`expect`: the event name is empty");
+        if (cmd.text.empty()) return fail("`" + name + "`: the event name is empty");
         for (std::size_t i = 1; i < args; ++i) {
             const Token& t = lt.tokens[i + 1];
             if (t.equals == std::string::npos) {
-                return fail("`expect`: \"" + t.text + "\" is not FIELD=VALUE or FIELD~=PATTERN");
+                return fail("`" + name + "`: \"" + t.text + "\" is not FIELD=VALUE or FIELD~=PATTERN");
             }
             FieldCheck check;
             check.name = t.text.substr(0, t.equals);
@@ -189,14 +195,14 @@ std::optional<Command> parseLine(std::string_view line, int lineNumber, std::vec
                 check.name.pop_back();
                 check.glob = true;
             }
-            if (check.name.empty()) return fail("`expect`: \"" + t.text + "\" has no field name");
+            if (check.name.empty()) return fail("`" + name + "`: \"" + t.text + "\" has no field name");
             cmd.fields.push_back(std::move(check));
         }
         return cmd;
     }
     return fail("unknown command `" + name +
-                "` (commands: wait, tap, down, move, up, drag, rub, hold, key, background, foreground, host, shot, "
-                "expect)");
+                "` (commands: wait, tap, down, move, up, cancel, drag, rub, hold, key, background, foreground, host, "
+                "shot, expect, reject)");
 }
 
 const char* commandName(CommandKind kind) {
@@ -206,6 +212,7 @@ const char* commandName(CommandKind kind) {
     case CommandKind::Down: return "down";
     case CommandKind::Move: return "move";
     case CommandKind::Up: return "up";
+    case CommandKind::Cancel: return "cancel";
     case CommandKind::Drag: return "drag";
     case CommandKind::Rub: return "rub";
     case CommandKind::Hold: return "hold";
@@ -215,6 +222,7 @@ const char* commandName(CommandKind kind) {
     case CommandKind::Host: return "host";
     case CommandKind::Shot: return "shot";
     case CommandKind::Expect: return "expect";
+    case CommandKind::Reject: return "reject";
     }
     return "?";
 }
@@ -231,8 +239,9 @@ void checkTouches(const std::vector<Command>& commands, std::vector<ScriptError>
             break;
         case CommandKind::Move:
         case CommandKind::Up:
+        case CommandKind::Cancel:
             if (!downSince) errors.push_back({c.line, "`" + name + "` with no touch down (start one with `down X Y`)"});
-            else if (c.kind == CommandKind::Up) downSince = 0;
+            else if (c.kind != CommandKind::Move) downSince = 0;
             break;
         case CommandKind::Tap:
         case CommandKind::Drag:
@@ -305,6 +314,7 @@ std::string formatCommand(const Command& c) {
     case CommandKind::Shot:
         return out + " " + quoted(c.text);
     case CommandKind::Expect:
+    case CommandKind::Reject:
         out += " " + quoted(c.text);
         for (const FieldCheck& f : c.fields) {
             // A quoted field stays one token; the '=' must stay outside the quotes.

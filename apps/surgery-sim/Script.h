@@ -2,8 +2,8 @@
 // command), blank lines are skipped and texts with blanks go in double quotes
 // (\" and \\ inside them). Numbers are plain decimals, a sign allowed, no
 // exponent. Every error names its line. The touch model is checked before
-// anything runs: `move` and `up` need a `down` first, and no second touch
-// starts while one is down (the driver plays one finger, id 0).
+// anything runs: `move`, `up` and `cancel` need a `down` first, and no second
+// touch starts while one is down (the driver plays one finger, id 0).
 #pragma once
 
 #include <string>
@@ -18,6 +18,7 @@ enum class CommandKind {
     Down,        // X Y
     Move,        // X Y
     Up,          // X Y
+    Cancel,      // the touch down ends as cancelled, where the finger is
     Drag,        // X1 Y1 X2 Y2 S
     Rub,         // X Y R S
     Hold,        // X Y S
@@ -27,9 +28,10 @@ enum class CommandKind {
     Host,        // text = NAME, argument when hasArgument
     Shot,        // text = FILE
     Expect,      // text = EVENT, fields
+    Reject,      // text = EVENT, fields
 };
 
-// One FIELD=VALUE (or FIELD~=PATTERN, a glob) of an expect line.
+// One FIELD=VALUE (or FIELD~=PATTERN, a glob) of an expect or reject line.
 struct FieldCheck {
     std::string name;
     std::string value;

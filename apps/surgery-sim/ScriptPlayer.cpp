@@ -35,7 +35,14 @@ ScriptPlayer::Next ScriptPlayer::advance(PlayContext& context) {
             framePending_ = true;
             return Next::Frame;
         }
-        if (next_ >= commands_.size()) return state_ = Next::End;
+        if (next_ >= commands_.size()) {
+            // Rejects still standing hold to the end of the script.
+            if (auto failure = context.expects.finish()) {
+                context.messages << origin_ << ": " << *failure << std::flush;
+                return state_ = Next::Failed;
+            }
+            return state_ = Next::End;
+        }
         const Command& c = commands_[next_++];
         line_ = c.line;
         if (!start(c, context)) return state_ = Next::Failed;
@@ -68,6 +75,9 @@ bool ScriptPlayer::start(const Command& c, PlayContext& context) {
         break;
     case CommandKind::Up:
         context.input.deliver(InputKind::TouchUp, at(0));
+        break;
+    case CommandKind::Cancel:
+        context.input.deliver(InputKind::TouchCancel, context.input.finger());
         break;
     case CommandKind::Drag: {
         const Vec2 from = at(0), to = at(2);
@@ -110,6 +120,9 @@ bool ScriptPlayer::start(const Command& c, PlayContext& context) {
             context.messages << origin_ << ": " << *failure << std::flush;
             return false;
         }
+        break;
+    case CommandKind::Reject:
+        context.expects.reject(c);
         break;
     }
     return true;

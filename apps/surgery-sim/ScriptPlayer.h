@@ -9,7 +9,8 @@
 // the line, landing on its end point; a rub round a circle of radius R,
 // counter-clockwise from (X + R, Y), one turn every 0.5 s; a hold does not
 // move), and the touch ends where the finger is. A tap is one frame with no
-// move.
+// move. `cancel` ends the touch down as cancelled where the finger is. When
+// the commands run out, the rejects still standing are checked.
 #pragma once
 
 #include <functional>

@@ -18,21 +18,21 @@ engine::Vec2 WindowInput::toDesign(int x, int y) const {
     return {std::clamp(dx, 0.0f, design_.width), std::clamp(dy, 0.0f, design_.height)};
 }
 
+void WindowInput::cancelHeldTouch() {
+    if (!mouseDown_) return;
+    feed_.deliver(InputKind::TouchCancel, feed_.finger());
+    mouseDown_ = false;
+}
+
 void WindowInput::setPlayerInput(bool on) {
-    if (!on && mouseDown_) {
-        feed_.deliver(InputKind::TouchUp, feed_.finger());
-        mouseDown_ = false;
-    }
+    if (!on) cancelHeldTouch();
     playerInput_ = on;
 }
 
 void WindowInput::updateBackground() {
     const bool want = minimized_ || focusLost_;
     if (want == background_) return;
-    if (want && mouseDown_) {
-        feed_.deliver(InputKind::TouchUp, feed_.finger());
-        mouseDown_ = false;
-    }
+    if (want) cancelHeldTouch();
     background_ = want;
     feed_.deliver(want ? InputKind::Background : InputKind::Foreground);
 }

@@ -5,7 +5,10 @@
 // the focus or being minimised is the background step and getting both back
 // the foreground step, once per change (a minimise that also loses the focus
 // backgrounds once). A finger still down when the game goes to the background
-// lifts first, as a real screen cancels its touches.
+// is cancelled first, as a device cancels the touches of an app it sends
+// away; so is one still down when a script takes the input over. SDL's mouse
+// and finger events have no cancel of their own; leaving the window with the
+// button held is no cancel (the finger stays on the screen's edge).
 #pragma once
 
 #include <SDL.h>
@@ -33,6 +36,7 @@ public:
 
 private:
     void updateBackground();
+    void cancelHeldTouch();
 
     InputFeed& feed_;
     int windowW_ = 768, windowH_ = 1024;

@@ -73,7 +73,8 @@ The window has the game's 3:4 shape, 90% of the screen's height, and can be
 resized: the game is stretched over it (exact fit). The left mouse button is
 the finger; Escape or Backspace is the device back key; losing the focus or
 minimising the window sends the game to the background, coming back brings
-it to the foreground. Time runs in the same fixed 1/60 s frames as in
+it to the foreground. A touch still held then is cancelled, as a device
+cancels the touches of an app it sends away (a script's `cancel`). Time runs in the same fixed 1/60 s frames as in
 surgery-sim, so a script plays the same here as there, in real time.
 
   --seed N          seed of the game's random source (default 1)

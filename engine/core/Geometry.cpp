@@ -1,6 +1,10 @@
 #include "engine/core/Geometry.h"
 
 #include <algorithm>
+#include <charconv>
+#include <initializer_list>
+#include <ostream>
+#include <utility>
 
 namespace engine {
 
@@ -37,5 +41,49 @@ AffineTransform AffineTransform::rotationDegrees(float degrees) {
     // clockwise in a y-up space
     return {cs, -sn, sn, cs, 0, 0};
 }
+
+namespace {
+
+void put(std::ostream& os, float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    if (ec == std::errc()) os.write(buf, end - buf);
+    else os << v;
+}
+
+// Colour channels as numbers, not characters.
+void put(std::ostream& os, int v) { os << v; }
+
+template <typename T>
+std::ostream& list(std::ostream& os, const char* open, const char* gap, const char* close,
+                   std::initializer_list<T> values) {
+    os << open;
+    const char* before = "";
+    for (T v : values) {
+        os << std::exchange(before, gap);
+        put(os, v);
+    }
+    return os << close;
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& os, Vec2 p) { return list(os, "(", ", ", ")", {p.x, p.y}); }
+
+std::ostream& operator<<(std::ostream& os, Size s) { return list(os, "", " x ", "", {s.width, s.height}); }
+
+std::ostream& operator<<(std::ostream& os, const Rect& r) { return os << r.origin << " " << r.size; }
+
+std::ostream& operator<<(std::ostream& os, const AffineTransform& t) {
+    return list(os, "[", " ", "]", {t.a, t.b, t.c, t.d, t.tx, t.ty});
+}
+
+std::ostream& operator<<(std::ostream& os, Color3B c) { return list<int>(os, "(", ", ", ")", {c.r, c.g, c.b}); }
+
+std::ostream& operator<<(std::ostream& os, Color4B c) {
+    return list<int>(os, "(", ", ", ")", {c.r, c.g, c.b, c.a});
+}
+
+std::ostream& operator<<(std::ostream& os, const Color4F& c) { return list(os, "(", ", ", ")", {c.r, c.g, c.b, c.a}); }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <iosfwd>
 
 namespace engine {
 
@@ -103,6 +104,16 @@ struct Color4F {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color4F&) const = default;
 };
+
+// As numbers, each float the shortest text that reads back as it, so test
+// failures show the values: "(10, 20.5)", "30 x 40", "(10, 20.5) 30 x 40".
+std::ostream& operator<<(std::ostream& os, Vec2 p);
+std::ostream& operator<<(std::ostream& os, Size s);
+std::ostream& operator<<(std::ostream& os, const Rect& r);
+std::ostream& operator<<(std::ostream& os, const AffineTransform& t);
+std::ostream& operator<<(std::ostream& os, Color3B c);
+std::ostream& operator<<(std::ostream& os, Color4B c);
+std::ostream& operator<<(std::ostream& os, const Color4F& c);
 
 inline float degreesToRadians(float d) { return d * 0.01745329252f; }
 inline float radiansToDegrees(float r) { return r * 57.29577951f; }

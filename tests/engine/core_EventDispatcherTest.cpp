@@ -37,6 +37,7 @@ public:
         };
         l->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + ":moved"); };
         l->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + ":ended"); };
+        l->onTouchCancelled = [this, name](Touch*, Event*) { log.push_back(name + ":cancelled"); };
         if (node) {
             dispatcher().addEventListenerWithSceneGraphPriority(l, node);
         }
@@ -194,6 +195,40 @@ TEST_F(EventDispatcherTest, OnlyTakersHearMovesAndEnd) {
     touch(TouchPhase::Moved);
     touch(TouchPhase::Ended);
     EXPECT_TRUE(take().empty()) << "an ended touch is forgotten";
+}
+
+// A cancel is the platform ending the touch: like an end, only the takers
+// hear it, each by its cancel handler, and the touch is forgotten.
+TEST_F(EventDispatcherTest, CancelReachesOnlyTheTakersAndEndsTheTouch) {
+    listen(child(layer), "C", true);
+    listen(child(layer), "B", false);
+    TouchListener* a = listen(child(layer), "A", true);
+    Vec2 heardAt;
+    a->onTouchCancelled = [this, &heardAt](Touch* t, Event*) {
+        log.push_back("A:cancelled");
+        heardAt = t->getLocation();
+    };
+    touch(TouchPhase::Began);
+    dispatcher().dispatchTouch(TouchPhase::Moved, 1, Vec2{60, 70});
+    dispatcher().dispatchTouch(TouchPhase::Cancelled, 1, Vec2{60, 70});
+    EXPECT_EQ(take(), (std::vector<std::string>{"A:began", "B:began", "C:began", "A:moved", "C:moved", "A:cancelled",
+                                                "C:cancelled"}));
+    EXPECT_EQ(heardAt, Vec2(60, 70));
+    touch(TouchPhase::Moved);
+    touch(TouchPhase::Ended);
+    touch(TouchPhase::Cancelled);
+    EXPECT_TRUE(take().empty()) << "a cancelled touch is forgotten";
+
+    // A swallowing taker keeps the cancel to itself, as it keeps the end.
+    TouchListener* top = listen(child(layer), "top", true, true);
+    touch(TouchPhase::Began);
+    touch(TouchPhase::Cancelled);
+    EXPECT_EQ(take(), (std::vector<std::string>{"top:began", "top:cancelled"}));
+    // Without a cancel handler a taker hears nothing of it, not an end.
+    top->onTouchCancelled = nullptr;
+    touch(TouchPhase::Began);
+    touch(TouchPhase::Cancelled);
+    EXPECT_EQ(take(), (std::vector<std::string>{"top:began"}));
 }
 
 TEST_F(EventDispatcherTest, TouchesAreTrackedById) {

@@ -1,6 +1,7 @@
 // Reference counting: what the release pool keeps alive to the frame's end,
 // what a RefPtr keeps beyond it, and the engine being current. Meant for the
 // sanitizer build, where a premature release is a reported use after free.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,4 +160,60 @@ TEST(EngineCurrent, TheNewestLiveEngineIsCurrent) {
     }
     EXPECT_EQ(&engine::Engine::current(), &outer);
     EXPECT_TRUE(engine::Engine::hasCurrent());
+}
+
+namespace {
+
+// Notes which engine is current when it is destroyed.
+class Witness : public Node {
+public:
+    static Witness* create(std::vector<const engine::Engine*>* seen) {
+        Witness* w = engine::createAndInit<Witness>();
+        w->seen_ = seen;
+        return w;
+    }
+    ~Witness() override { seen_->push_back(&engine::Engine::current()); }
+
+private:
+    std::vector<const engine::Engine*>* seen_ = nullptr;
+};
+
+}  // namespace
+
+// Tests drop their engines in any order: the current one must never be a dead one.
+TEST(EngineCurrent, IsTheNewestLiveEngineWhicheverDiesFirst) {
+    core_test::TempDir dir;
+    std::vector<int> order = {0, 1, 2};
+    do {
+        std::string orderName;
+        for (int i : order) orderName += std::to_string(i);
+        SCOPED_TRACE("destroyed in the order " + orderName + " (0 is the oldest)");
+        std::vector<const engine::Engine*> seen;
+        std::vector<std::unique_ptr<engine::Engine>> engines;
+        for (int i = 0; i < 3; ++i) {
+            engine::EngineOptions options;
+            options.assetsDir = (dir.path() / "assets").string();
+            options.writableDir = (dir.path() / ("data" + std::to_string(i))).string();
+            engines.push_back(std::make_unique<engine::Engine>(options));
+            engine::Scene* scene = engine::Scene::create();
+            scene->addChild(Witness::create(&seen));
+            engines.back()->sceneManager().runWithScene(scene);
+            engines.back()->step();
+        }
+        for (int i : order) {
+            const engine::Engine* dying = engines[static_cast<std::size_t>(i)].get();
+            seen.clear();
+            engines[static_cast<std::size_t>(i)].reset();
+            EXPECT_EQ(seen, std::vector<const engine::Engine*>{dying}) << "its nodes went with another engine current";
+            const engine::Engine* newest = nullptr;
+            for (const auto& e : engines)
+                if (e) newest = e.get();
+            if (newest) {
+                ASSERT_TRUE(engine::Engine::hasCurrent());
+                EXPECT_EQ(&engine::Engine::current(), newest) << "after engine " << i << " went";
+            } else {
+                EXPECT_FALSE(engine::Engine::hasCurrent());
+            }
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
 }

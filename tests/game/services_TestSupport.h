@@ -19,7 +19,7 @@
 #include "engine/scenes/Application.h"
 #include "engine/trace/Trace.h"
 #include "host/DesktopHost.h"
-#include "host/LibraryLoad.h"
+#include "jni/LibraryLoad.h"
 #include "host/MethodCallBridge.h"
 
 namespace services_test {

@@ -76,7 +76,7 @@ TEST(CommandLine, HelpDescribesEveryCommandAndFlag) {
     EXPECT_EQ(r.status, sim::kExitOk);
     for (const char* word : {"wait S", "tap X Y", "down X Y", "move X Y", "up X Y", "drag X1 Y1 X2 Y2 S",
                              "rub X Y R S", "hold X Y S", "key back", "background", "foreground", "host NAME [ARG]",
-                             "shot FILE", "expect EVENT", "--seed", "--script", "--frames", "--every", "--trace",
+                             "shot FILE", "expect EVENT", "reject EVENT", "cancel", "--seed", "--script", "--frames", "--every", "--trace",
                              "--data", "--assets", "--monkey", "--monkey-script", "--log", "Exit status"}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
@@ -124,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RepositoryScripts,
     testing::Values(ScriptRun{"tests/e2e/driver/empty-launch.script", sim::kExitOk, ""},
                     ScriptRun{"tests/e2e/driver/every-command.script", sim::kExitOk, ""},
-                    ScriptRun{"tests/sim/scripts/failing-expect.script", sim::kExitFailed, "expect failed"}), sim_test::CaseName());
+                    ScriptRun{"tests/sim/scripts/failing-expect.script", sim::kExitFailed, "expect failed"},
+                    ScriptRun{"tests/sim/scripts/failing-reject.script", sim::kExitFailed, "line 4: reject failed: log tag=host"}),
+    sim_test::CaseName());
 
 TEST(CommandLine, TheMonkeyRunsAloneAndWritesItsReplay) {
     TempDir dir;

@@ -75,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"drag 0 0 60 30 0", {"began 0 0.00 0.00", "moved 1 60.00 30.00", "ended 1 60.00 30.00"}},
         GestureCase{"down 5 5\nmove 6 6\nwait 0.1\nup 7 7",
                     {"began 0 5.00 5.00", "moved 0 6.00 6.00", "ended 6 7.00 7.00"}},
-        GestureCase{"wait 0.05\nkey back", {"key-pressed 6 3", "key-released 6 3"}}), sim_test::CaseName());
+        GestureCase{"wait 0.05\nkey back", {"key-pressed 6 3", "key-released 6 3"}},
+        // The platform's cancel: where the finger is, heard as a cancel, not an end.
+        GestureCase{"down 5 5\nmove 6 7\nwait 0.1\ncancel\ntap 8 8",
+                    {"began 0 5.00 5.00", "moved 0 6.00 7.00", "cancelled 6 6.00 7.00", "began 6 8.00 8.00",
+                     "ended 7 8.00 8.00"}}), sim_test::CaseName());
 
 // The last move of a drag lands on the end point exactly, whatever the steps.
 TEST_F(DriverFixture, DragEndsExactlyOnItsEndPoint) {
@@ -242,6 +246,47 @@ TEST_F(DriverFixture, FailedExpectStopsThePlayAndLeavesTheTraceUpToIt) {
     EXPECT_NE(text.find("ended 7 1.00 1.00"), std::string::npos) << text;
     EXPECT_EQ(text.find("2.00 2.00"), std::string::npos) << text;
 }
+
+struct RejectRun {
+    const char* script;
+    int status;
+    std::uint64_t frames;   // where the play stopped
+    const char* message;    // a part of the messages ("" for none)
+};
+
+void PrintTo(const RejectRun& p, std::ostream* os) { *os << sim_test::label(p.script); }
+
+class RejectRuns : public DriverFixture, public testing::WithParamInterface<RejectRun> {};
+
+// The probe writes each delivered touch as a "probe" event: the forbidden events here.
+TEST_P(RejectRuns, StopThePlayWhereTheirStretchClosesAndNameTheEvent) {
+    probe.toTrace = true;
+    sim::Driver d(options(), messages);
+    EXPECT_EQ(playWithProbe(d, GetParam().script), GetParam().status) << messages.str();
+    EXPECT_EQ(d.engine().frame(), GetParam().frames);
+    EXPECT_NE(messages.str().find(GetParam().message), std::string::npos) << messages.str();
+    if (GetParam().status == sim::kExitOk) {
+        EXPECT_EQ(messages.str(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RejectRuns,
+    testing::Values(
+        RejectRun{"reject probe input~=cancelled*\ntap 1 1\nwait 0.5", sim::kExitOk, 31, ""},
+        RejectRun{"reject probe input~=ended*\nwait 1\ntap 1 1\nwait 0.5", sim::kExitFailed, 91,
+                  "script: line 1: reject failed: probe input~=ended*\n  1 such event from that line until the script "
+                  "ended:\n    frame 61: "},
+        // It stands over the expect's wait and closes there; the play stops at that line.
+        RejectRun{"reject probe input~=ended*\ntap 1 1\nwait 0.5\nexpect probe input~=began*\nwait 1", sim::kExitFailed,
+                  31, "line 1: reject failed: probe input~=ended*\n  1 such event from that line until the expect of "
+                      "line 4 matched:\n    frame 1: "},
+        // Closed by the expect, it does not see the touch that follows.
+        RejectRun{"reject probe input~=ended*\ntap 1 1\nexpect probe input~=ended*\ntap 2 2\nwait 0.1", sim::kExitOk, 8,
+                  ""},
+        RejectRun{"down 1 1\nreject probe input~=ended*\nreject probe input~=moved*\nwait 0.1\ncancel\nwait 0.1",
+                  sim::kExitOk, 12, ""}),
+    sim_test::CaseName());
 
 TEST_F(DriverFixture, AFreshDataFolderIsMadeAndRemoved) {
     sim::DriverOptions o = options();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "SimTestSupport.h"
 #include "apps/surgery-sim/Expect.h"
 
@@ -102,6 +104,7 @@ sim::Command expectLine(int line, std::string kind, std::vector<FieldCheck> fiel
     return c;
 }
 
+
 TEST(EventMatching, NeedsTheKindAndEveryField) {
     Event e = event(R"({"frame":3,"t":0.05,"event":"log","tag":"main","text":"hello"})");
     EXPECT_TRUE(sim::eventMatches(e, "log", {}));
@@ -203,5 +206,130 @@ TEST(ExpectWindow, ReportsBrokenUtf8WithoutThrowing) {
     ASSERT_TRUE(failure);
     EXPECT_NE(failure->find("bad "), std::string::npos);
 }
+
+// Reject lines, as the player drives them: record() as frames pass, reject()
+// and check() as their lines play, finish() at the script's end. Each step of
+// a case is "frame F EVENT [FIELD=VALUE]" (an event recorded), "reject N ..."
+// or "expect N ..." (line N plays), or "end".
+struct RejectCase {
+    const char* name;
+    std::vector<std::string> steps;
+    std::vector<std::string> failures;  // parts each failure report must hold, in step order; "" passes
+};
+
+void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
+
+class Rejects : public testing::TestWithParam<RejectCase> {};
+
+TEST_P(Rejects, FailOnTheForbiddenEventWhileTheyStand) {
+    sim::ExpectWindow w;
+    std::vector<std::string> reports;
+    for (const std::string& step : GetParam().steps) {
+        std::istringstream in(step);
+        std::string verb;
+        in >> verb;
+        if (verb == "frame") {
+            int frame = 0;
+            std::string kind, field;
+            in >> frame >> kind;
+            Event e{{"frame", frame}, {"t", frame / 60.0}, {"event", kind}};
+            while (in >> field) e[field.substr(0, field.find('='))] = field.substr(field.find('=') + 1);
+            w.record(e);
+            continue;
+        }
+        if (verb == "end") {
+            reports.push_back(w.finish().value_or(""));
+            continue;
+        }
+        int line = 0;
+        in >> line;
+        std::string rest;
+        std::getline(in, rest);
+        auto command = sim::parseScript(verb + rest);
+        ASSERT_TRUE(command.ok() && command.commands.size() == 1) << step;
+        sim::Command c = command.commands[0];
+        c.line = line;
+        if (verb == "reject") w.reject(c);
+        else reports.push_back(w.check(c).value_or(""));
+    }
+    const auto& wanted = GetParam().failures;
+    ASSERT_EQ(reports.size(), wanted.size());
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (wanted[i].empty()) {
+            EXPECT_EQ(reports[i], "") << "check " << i;
+            continue;
+        }
+        std::size_t from = 0;
+        // Several parts, split by '|', in that order.
+        std::string parts = wanted[i];
+        for (std::size_t bar; !parts.empty(); parts = bar == std::string::npos ? "" : parts.substr(bar + 1)) {
+            bar = parts.find('|');
+            const std::string part = parts.substr(0, bar);
+            const std::size_t at = reports[i].find(part, from);
+            EXPECT_NE(at, std::string::npos) << "check " << i << " lacks \"" << part << "\":\n" << reports[i];
+            if (at != std::string::npos) from = at + part.size();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Rejects,
+    testing::Values(
+        RejectCase{"PassesWithoutTheEvent",
+                   {"reject 3 scene", "frame 1 log text=a", "frame 2 effect.play file=x", "expect 4 effect.play"},
+                   {""}},
+        RejectCase{"FailsOnTheEventNamingLineFrameAndEvent",
+                   {"reject 3 scene name=A", "frame 1 log text=a", "frame 2 scene name=A", "frame 5 effect.play file=x",
+                    "expect 4 effect.play"},
+                   {"line 3: reject failed: scene name=A\n|1 such event from that line until the expect of line 4 "
+                    "matched|frame 2: {\"frame\":2,|\"event\":\"scene\",\"name\":\"A\"}"}},
+        RejectCase{"OnlyItsFieldsCount",
+                   {"reject 3 scene name=A", "frame 2 scene name=B", "expect 4 scene"},
+                   {""}},
+        RejectCase{"HoldsAcrossFramesUntilTheNextExpectMatches",
+                   {"reject 3 scene", "frame 1 log text=a", "frame 30 log text=b", "frame 61 scene name=late",
+                    "frame 62 effect.play file=x", "expect 9 effect.play", "frame 63 scene name=after"},
+                   {"line 3: reject failed: scene|frame 61: "}},
+        // What an expect line passes at ends the reject: a later scene is free.
+        RejectCase{"EndsWhereTheNextExpectPasses",
+                   {"reject 3 scene", "frame 5 effect.play file=x", "expect 4 effect.play", "frame 6 scene name=A",
+                    "expect 5 scene name=A", "end"},
+                   {"", "", ""}},
+        // The events after the match, before the expect line, still count: the reject stood then.
+        RejectCase{"CountsEventsUpToTheExpectLineNotOnlyToItsMatch",
+                   {"reject 3 scene", "frame 5 effect.play file=x", "frame 6 scene name=A", "expect 4 effect.play"},
+                   {"line 3: reject failed: scene|frame 6: "}},
+        RejectCase{"IgnoresWhatCameBeforeItsLine",
+                   {"frame 1 scene name=A", "reject 3 scene", "frame 2 log text=a", "expect 4 log"},
+                   {""}},
+        // Reject and expect of one event: exactly one.
+        RejectCase{"SparesTheEventTheExpectMatched",
+                   {"frame 1 log text=a", "expect 1 log", "reject 3 effect.play file=v", "frame 4 effect.play file=v", "expect 4 effect.play file=v"},
+                   {"", ""}},
+        RejectCase{"ASecondOfTheExpectedEventFails",
+                   {"reject 3 effect.play file=v", "frame 4 effect.play file=v", "frame 9 effect.play file=v",
+                    "expect 4 effect.play file=v"},
+                   {"line 3: reject failed: effect.play file=v|frame 9: "}},
+        RejectCase{"SeveralStandAtOnceAndEachIsNamed",
+                   {"reject 3 scene", "reject 4 effect.stopAll", "reject 5 log text=never", "frame 2 effect.stopAll",
+                    "frame 3 scene name=A", "frame 4 log text=fine", "expect 6 log"},
+                   {"line 3: reject failed: scene|frame 3: |line 4: reject failed: effect.stopAll|frame 2: "}},
+        RejectCase{"StandsToTheEndOfTheScript",
+                   {"reject 3 scene", "frame 2 log text=a", "frame 100 scene name=A", "end"},
+                   {"line 3: reject failed: scene\n|until the script ended|frame 100: "}},
+        RejectCase{"AFailedExpectReportsTheBrokenRejectToo",
+                   {"reject 3 scene", "frame 3 scene name=A", "expect 4 effect.play"},
+                   {"line 3: reject failed: scene|until the expect of line 4, which failed|frame 3: |"
+                    "line 4: expect failed: effect.play"}},
+        // After a failure the rejects are gone: the next stretch starts clean.
+        RejectCase{"AreClosedByTheExpectThatReportedThem",
+                   {"reject 3 scene", "frame 3 scene name=A", "expect 4 scene", "frame 4 scene name=B", "end"},
+                   {"", ""}},
+        RejectCase{"ManyEventsShowTheFirstTen",
+                   {"reject 3 log", "frame 1 log text=1", "frame 2 log text=2", "frame 3 log text=3", "frame 4 log text=4",
+                    "frame 5 log text=5", "frame 6 log text=6", "frame 7 log text=7", "frame 8 log text=8",
+                    "frame 9 log text=9", "frame 10 log text=10", "frame 11 log text=11", "end"},
+                   {"11 such events|(the first 10)|frame 1: |frame 10: "}}),
+    sim_test::CaseName());
 
 }  // namespace

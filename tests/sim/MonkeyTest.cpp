@@ -54,11 +54,17 @@ TEST_P(MonkeySeeds, PlaysShortValidEventsOverTheWholeScreen) {
             ASSERT_EQ(event.size(), 4u) << joined(event);
             EXPECT_EQ(event[1].kind, CommandKind::Wait);
             EXPECT_EQ(event[2].kind, CommandKind::Foreground) << "every background is paired";
+        } else if (g.kind == CommandKind::Down) {
+            // Down, wait, move, wait, cancel: the touch it starts, it ends.
+            ASSERT_EQ(event.size(), 6u) << joined(event);
+            EXPECT_EQ(event[2].kind, CommandKind::Move) << joined(event);
+            EXPECT_TRUE(onScreen(event[2].numbers[0], event[2].numbers[1])) << joined(event);
+            EXPECT_EQ(event[4].kind, CommandKind::Cancel) << joined(event);
         } else {
             EXPECT_EQ(event.size(), 2u) << joined(event);
         }
         if (g.kind == CommandKind::Tap || g.kind == CommandKind::Drag || g.kind == CommandKind::Rub ||
-            g.kind == CommandKind::Hold) {
+            g.kind == CommandKind::Hold || g.kind == CommandKind::Down) {
             EXPECT_TRUE(onScreen(g.numbers[0], g.numbers[1])) << joined(event);
             minX = std::min(minX, g.numbers[0]);
             maxX = std::max(maxX, g.numbers[0]);
@@ -73,7 +79,7 @@ TEST_P(MonkeySeeds, PlaysShortValidEventsOverTheWholeScreen) {
         ASSERT_TRUE(parsed.ok()) << joined(event) << parsed.errors[0].describe();
     }
     EXPECT_EQ(kinds, (std::set<CommandKind>{CommandKind::Tap, CommandKind::Drag, CommandKind::Rub, CommandKind::Hold,
-                                            CommandKind::KeyBack, CommandKind::Background}));
+                                            CommandKind::Down, CommandKind::KeyBack, CommandKind::Background}));
     // It reaches every corner, not a band of the screen.
     EXPECT_LT(minX, 20);
     EXPECT_GT(maxX, 748);

@@ -76,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"text", R"(say "hi" \o/)", false}}},
         GoodLine{"expect log text=a=b", CommandKind::Expect, {}, "log", "", false, {{"text", "a=b", false}}},
         GoodLine{"expect log text=", CommandKind::Expect, {}, "log", "", false, {{"text", "", false}}},
-        GoodLine{"expect log \"my field\"=x", CommandKind::Expect, {}, "log", "", false, {{"my field", "x", false}}}), sim_test::CaseName());
+        GoodLine{"expect log \"my field\"=x", CommandKind::Expect, {}, "log", "", false, {{"my field", "x", false}}},
+        GoodLine{"reject scene", CommandKind::Reject, {}, "scene", "", false, {}},
+        GoodLine{"reject effect.play file=\"tap button.mp3\" loop~=f*", CommandKind::Reject, {}, "effect.play", "", false,
+                 {{"file", "tap button.mp3", false}, {"loop", "f*", true}}}), sim_test::CaseName());
 
 struct BadLine {
     const char* line;
@@ -120,7 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"expect log \"tag=main\"", "is not FIELD=VALUE"},
                     BadLine{"expect log =x", "no field name"}, BadLine{"expect log ~=x", "no field name"},
                     BadLine{"expect log text=\"open", "unterminated quote"},
-                    BadLine{"tap \"1 2", "unterminated quote"}), sim_test::CaseName());
+                    BadLine{"tap \"1 2", "unterminated quote"}, BadLine{"cancel 1 2", "`cancel` takes no arguments, got 2"},
+                    BadLine{"reject", "`reject` needs an event (reject EVENT [FIELD=VALUE ...])"},
+                    BadLine{"reject \"\"", "`reject`: the event name is empty"},
+                    BadLine{"reject scene name", "`reject`: \"name\" is not FIELD=VALUE"},
+                    BadLine{"reject scene =x", "no field name"}), sim_test::CaseName());
 
 // One finger plays: the touch model is checked before anything runs.
 struct TouchCase {
@@ -156,7 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TouchCase{"down 1 2\ntap 3 4\nup 1 2", 2, "`tap` while the touch of line 1"},
                     TouchCase{"down 1 2\ndrag 1 2 3 4 1\nup 1 2", 2, "`drag` while"},
                     TouchCase{"down 1 2\nrub 1 2 3 4\nup 1 2", 2, "`rub` while"},
-                    TouchCase{"down 1 2\nhold 1 2 3\nup 1 2", 2, "`hold` while"}), sim_test::CaseName());
+                    TouchCase{"down 1 2\nhold 1 2 3\nup 1 2", 2, "`hold` while"},
+                    // A cancel ends the touch as an up does.
+                    TouchCase{"down 1 2\nmove 3 4\ncancel\ndown 5 6\nup 5 6\n", 0, ""},
+                    TouchCase{"cancel", 1, "`cancel` with no touch down"},
+                    TouchCase{"down 1 2\ncancel\nmove 1 2", 3, "`move` with no touch down"},
+                    TouchCase{"down 1 2\ncancel\ncancel", 3, "`cancel` with no touch down"}), sim_test::CaseName());
 
 TEST(ScriptParser, ReportsEveryErrorWithItsOwnLine) {
     auto parsed = parseScript("jump\nwait 1\nwait x\n# fine\ntap 1\n");

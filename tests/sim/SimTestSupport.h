@@ -119,6 +119,7 @@ struct Probe {
         };
         touches->onTouchMoved = [note](engine::Touch* t, engine::Event*) { note("moved", t); };
         touches->onTouchEnded = [note](engine::Touch* t, engine::Event*) { note("ended", t); };
+        touches->onTouchCancelled = [note](engine::Touch* t, engine::Event*) { note("cancelled", t); };
         e.eventDispatcher().addEventListenerWithFixedPriority(touches, -1000);
         auto* keys = engine::KeyboardListener::create();
         auto key = [this, eng](const char* what, engine::KeyCode code) {

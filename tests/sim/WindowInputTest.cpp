@@ -25,9 +25,10 @@ using sim::InputKind;
 using sim_test::TempDir;
 
 std::string describe(const sim::Input& in) {
-    static const char* const kNames[] = {"down", "move", "up", "back", "background", "foreground"};
+    static const char* const kNames[] = {"down", "move", "up", "back", "background", "foreground", "cancel"};
     char buf[96];
-    if (in.kind == InputKind::TouchDown || in.kind == InputKind::TouchMove || in.kind == InputKind::TouchUp)
+    if (in.kind == InputKind::TouchDown || in.kind == InputKind::TouchMove || in.kind == InputKind::TouchUp ||
+        in.kind == InputKind::TouchCancel)
         std::snprintf(buf, sizeof buf, "%s %.1f %.1f @%llu", kNames[static_cast<int>(in.kind)], in.at.x, in.at.y,
                       static_cast<unsigned long long>(in.frame));
     else
@@ -149,14 +150,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"minimized", "focus-lost", "focus-gained", "restored"},
                   {"background @0", "foreground @0"}},
         EventCase{"FocusAtStartIsNoForeground", {"focus-gained", "restored"}, {}},
-        EventCase{"AFingerDownLiftsBeforeTheBackground",
+        // Sent away, the app's touch is cancelled where the finger was, before the background.
+        EventCase{"AFingerDownIsCancelledBeforeTheBackground",
                   {"press 100 100", "motion 110 100", "focus-lost", "motion 120 100", "release 120 100",
                    "press 50 50", "key escape"},
-                  {"down 201.0 823.0 @0", "move 221.0 823.0 @0", "up 221.0 823.0 @0", "background @0"}},
+                  {"down 201.0 823.0 @0", "move 221.0 823.0 @0", "cancel 221.0 823.0 @0", "background @0"}},
+        EventCase{"MinimisingCancelsAFingerDownToo",
+                  {"press 100 100", "step", "minimized", "restored", "press 50 50", "release 50 50"},
+                  {"down 201.0 823.0 @0", "cancel 201.0 823.0 @1", "background @1", "foreground @1",
+                   "down 101.0 923.0 @1", "up 101.0 923.0 @1"}},
         EventCase{"WhileAScriptPlaysTheMouseAndKeysWait",
                   {"press 10 10", "player-off", "motion 20 20", "release 20 20", "press 30 30", "key escape",
                    "focus-lost", "player-on", "focus-gained", "press 0 0"},
-                  {"down 21.0 1003.0 @0", "up 21.0 1003.0 @0", "background @0", "foreground @0",
+                  {"down 21.0 1003.0 @0", "cancel 21.0 1003.0 @0", "background @0", "foreground @0",
                    "down 1.0 1023.0 @0"}}),
     sim_test::CaseName());
 
@@ -237,6 +243,10 @@ TEST(InputRecording, ReplaysToTheSameInputsOnTheSameFrames) {
         input.deliver(InputKind::TouchMove, {1.0f / 3, 767.9f});
         input.deliver(InputKind::TouchUp, {1.0f / 3, 767.9f});
         e.step();
+        input.deliver(InputKind::TouchDown, {5, 6});
+        input.deliver(InputKind::TouchMove, {7.5f, 8});
+        e.step();
+        input.deliver(InputKind::TouchCancel, input.finger());
         input.deliver(InputKind::BackKey);
         for (int i = 0; i < 100; ++i) e.step();
         input.deliver(InputKind::Background);
