@@ -204,7 +204,7 @@ public:
         const int next = nextAfter(n);
         std::function<void()> landed;
         if (next != kNoOffer) landed = [this, n, next] { level_->setPanelTool(tray_.tool(n), next); };
-        tray_.flyHome(n, std::move(landed));
+        tray_.flyHome(n, std::move(landed), flightOf(n));
         tray_.setState(n, kDone);
         holdTouchOFF(rules_.completeHold);
         if (calls_.completeStep) (level_->*calls_.completeStep)(n);
@@ -344,6 +344,12 @@ private:
         for (const NextOffer& o : rules_.next)
             if (o.after == n) return o.offer;
         return n + 1;
+    }
+
+    Flight flightOf(int n) const {
+        for (const ToolFlight& f : rules_.flights)
+            if (f.tool == n) return f.flight;
+        return {.wait = rules_.tray.flightWait};
     }
 
     void showSetting() {

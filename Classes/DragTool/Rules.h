@@ -46,6 +46,18 @@ struct NextOffer {
     int offer = 0;
 };
 
+// A finished tool's flight home: it rests `wait` seconds where it is, flies
+// in 0.5 s and lands with the put-back sound or without.
+struct Flight {
+    float wait = 1.0f;
+    bool sound = true;
+};
+// A tool whose flight differs from the level's (TrayRules::flightWait, with the sound).
+struct ToolFlight {
+    int tool = 0;
+    Flight flight{};
+};
+
 // The visit's first offer, where a level gives it its own rise: the plate
 // comes up from below the screen in one move, the idle tools are put away
 // at once and the bottle caps stay where they are.
@@ -131,6 +143,7 @@ struct Rules {
     bool completeLogs = false;    // ToolComplete writes " toolNo = n "
     bool returnRelights = false;  // a returned tool is lit (255) at once
     std::span<const NextOffer> next{};
+    std::span<const ToolFlight> flights{};
 
     // Services
     float sfxWindow = 0.5f;             // playSfx: one gated sound at a time, cut after this

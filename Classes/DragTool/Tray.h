@@ -44,13 +44,6 @@ struct TrayMembers {
     engine::Vec2& toolHome;
 };
 
-// A finished tool's flight home: it rests `wait` seconds where it is, flies
-// in 0.5 s and lands with the put-back sound or without.
-struct Flight {
-    float wait = 1.0f;
-    bool sound = true;
-};
-
 class Tray {
 public:
     // toolPut plays the put-back sound as a tool lands in the tray.
