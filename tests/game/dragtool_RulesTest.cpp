@@ -767,4 +767,22 @@ TEST_F(DragStandIn, TheHeadLevelsIdleBoltsVanishWhileTheOtherIdleToolsRideOut) {
     EXPECT_EQ(tool(11)->getNumberOfRunningActions(), 1u) << "rides out";
 }
 
+// ---- once-only voice-overs over the flags a level keeps ----
+
+TEST(DragToolVoices, BoolAndByteFlagsLetEachNumberThroughOnceAndNoneOutsideThem) {
+    bool bools[4] = {};
+    unsigned char bytes[4] = {};
+    for (int n : {0, 3}) {
+        EXPECT_TRUE(DragTool::firstTime(bools, n)) << n;
+        EXPECT_FALSE(DragTool::firstTime(bools, n)) << n;
+        EXPECT_TRUE(DragTool::firstTime(bytes, n)) << n;
+        EXPECT_FALSE(DragTool::firstTime(bytes, n)) << n;
+    }
+    EXPECT_TRUE(DragTool::firstTime(bools, 1));
+    for (int n : {-1, 4, 100}) {
+        EXPECT_FALSE(DragTool::firstTime(bools, n)) << n;
+        EXPECT_FALSE(DragTool::firstTime(bytes, n)) << n;
+    }
+}
+
 }  // namespace
