@@ -5,7 +5,7 @@
 // the patient's zoom, and the offer, completion and return of a tool.
 //
 // It writes the level's own members (ProtocolMembers) and moves its tray
-// (Tray), so every level keeps the names its Parts give. What differs between
+// (Tray), so every level keeps its own names. What differs between
 // levels is data (Rules); what a level adds is its own member functions,
 // named in Calls and called at their place in the protocol. The operations
 // every drag level has under the same name are called by that name:

@@ -2,7 +2,7 @@
 // tools stand and when they move (TrayRules), and the order, gates, hints and
 // logs of its touch protocol (Rules). The defaults are the baby level's, for
 // which the design was first written; every level keeps its own set in its
-// folder (<Level>/DragRules.h) and names only what its Parts give otherwise.
+// folder (<Level>/DragRules.h) and names only what it does otherwise.
 // Tables of tools (ways, groups, next offers) are spans over the level's own
 // constexpr arrays.
 #pragma once

@@ -4,8 +4,7 @@
 // together, what a finished tool offers next, and the touch routing that
 // differs by level (pick scan, sub-panel confirm, tool 0, home button,
 // release log, hints, zoom, entry voice, back key). The expected numbers are
-// the levels' own, typed here again from their descriptions, not read from
-// the rules.
+// the levels' own, typed here again rather than read from the rules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,7 +171,7 @@ public:
     int stepTests = 0, touchEnables = 0, keyPadEnables = 0;
 };
 
-// The drag levels, with what their Parts give.
+// The drag levels, with their own numbers.
 struct Level {
     const char* name;
     const Rules* rules;
