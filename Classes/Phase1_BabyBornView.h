@@ -6,10 +6,14 @@
 // Two timed flags gate input: isTouch (busy: no pick, tap or sub-panel
 // button) and isTouchHold (hold: releases are not handled).
 //
+// The touch protocol, the tray's motions and the input gates are the shared
+// drag-the-tool code (DragTool::Protocol, DragTool::Tray) bound to the
+// members below, with the design's own rules (Phase1_BabyBornView/DragRules.h).
 // The step code lives in Phase1_BabyBornView/: the scene, the tray and
 // sub-panel wiring, and the steps of the operation.
 #pragma once
 
+#include "DragTool/Protocol.h"
 #include "DragTool/SubPanel.h"
 #include "DragTool/Tray.h"
 #include "engine/core/Geometry.h"
@@ -17,7 +21,6 @@
 #include "engine/nodes/Scene.h"
 
 namespace engine {
-class KeyboardListener;
 class Menu;
 class MenuItemImage;
 class ParticleSystem;
@@ -99,7 +102,6 @@ public:
     engine::Sprite* redAlarm = nullptr;
     engine::Vec2 touchPoint, zoomPoint, panelPoint;
     engine::TouchListener* touchListener = nullptr;
-    engine::KeyboardListener* keyListener = nullptr;
     engine::Vec2 zoomBase{1, 1};
     engine::Layer* zoomLayer = nullptr;
     engine::Sprite* guideArrows[kArrows] = {};
@@ -163,10 +165,12 @@ public:
     // The shared drag-the-tool machinery, bound to the members above.
     DragTool::Tray tray;
     DragTool::SubPanel subPanelControl;
+    DragTool::Protocol<Phase1_BabyBornView> drag;
 
 private:
     void buildScene();
     void buildZoomLayer();
+    DragTool::Offer remapTool(int n);
     void setUpStep(int n);
     void setUpFinale();
     void rearmRetractor();
@@ -174,12 +178,13 @@ private:
     void returnExtras(int n);
     void confirmSubPanel();
     void chooseVariant(int choice);
-    void leaveLevel();
     void stopLoopingSounds();
 
-    // Scenery taps and the baby's carry, before any tool.
+    // The touch above the open sub-panel, scenery taps and the baby's carry, before any tool.
+    void confirmTouch();
     void tapScenery();
-    void carryBaby();
+    bool carryBaby();
+    void releaseScenery();
     void dropBaby();
 
     // The steps, by tool.

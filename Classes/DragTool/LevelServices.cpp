@@ -12,16 +12,24 @@
 
 namespace DragTool {
 
-bool firstTime(std::span<unsigned char> flags, int n) {
+namespace {
+
+template <class Flag>
+bool markFirst(std::span<Flag> flags, int n) {
     if (n < 0 || static_cast<std::size_t>(n) >= flags.size()) {
         engine::log("voice-over %d has no once-only flag; not played", n);
         return false;
     }
-    unsigned char& flag = flags[static_cast<std::size_t>(n)];
+    Flag& flag = flags[static_cast<std::size_t>(n)];
     if (flag) return false;
     flag = 1;
     return true;
 }
+
+}  // namespace
+
+bool firstTime(std::span<unsigned char> flags, int n) { return markFirst(flags, n); }
+bool firstTime(std::span<bool> flags, int n) { return markFirst(flags, n); }
 
 void playVoice(unsigned& voiceId, const std::string& file) {
     engine::AudioPlayer::getInstance().stopEffect(voiceId);

@@ -28,6 +28,7 @@ inline constexpr const char* kSiren = "Ambulance Sound.mp3";
 // checkVocalOnce over a level's flags: true the first time n is asked (and n is
 // marked), false afterwards. A number outside the flags is never spoken.
 bool firstTime(std::span<unsigned char> flags, int n);
+bool firstTime(std::span<bool> flags, int n);
 // playVocal: cuts the voice-over in voiceId, plays file and keeps its id.
 void playVoice(unsigned& voiceId, const std::string& file);
 

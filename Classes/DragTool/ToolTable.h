@@ -1,6 +1,6 @@
 // A drag-the-tool level's tools as data: one row per tool number, kept as
-// constexpr tables by each level. Entry 0 of a table is never a tool; a row
-// without an image is no tool either. Offsets that follow the finger are
+// constexpr tables by each level. A row without an image is no tool, and
+// entry 0 is one only where the level's tools count from 0 (TrayRules). Offsets that follow the finger are
 // written as a constant plus fractions of the tool picture's width and height,
 // because the levels give them that way ("150 - w/2", "h - 20").
 #pragma once
@@ -63,11 +63,22 @@ struct ToolDef {
     const char* capImage = nullptr;
     engine::Vec2 capRest{};  // a bottle cap's tray point
     const char* label = nullptr;  // a fixed picture at the tool's centre, z 5
+    // A bottle's cap jumps off when its tool is picked, turning to capThrowTurn,
+    // and back onto its rest point when the tool returns.
+    engine::Vec2 capThrow{-150, -200};  // from its rest point
+    float capThrowTurn = 0;
+    float capJumpHeight = 200;
+    engine::Vec2 scale{1, 1};  // x -1: mirrored in the tray
+    float rotation = 0;
+    bool mirroredWhileHeld = false;  // movePanelTools mirrors it on every move
     // movePanelTools: where the tool's anchor goes from the finger, and in which states.
     Offset grip{};
     Follow follows{};
-    // moveLayerDummy: where the working end lies from the finger.
+    // moveLayerDummy: where the working end lies from the finger; while held,
+    // the layerDummy and the targetZone take these scales (0: they keep theirs).
     Offset tip{};
+    float tipScale = 0;
+    float heldZoneScale = 0;
     // The drag hint's end point (toolTargets).
     engine::Vec2 hintEnd{};
 };

@@ -1,5 +1,7 @@
 #include "DragTool/Tray.h"
 
+#include <cmath>
+
 #include "DragTool/LevelServices.h"
 #include "LocalZOrderAction.h"
 #include "SoundAction.h"
@@ -22,18 +24,22 @@ engine::FiniteAction* call(std::function<void()> fn) {
     return engine::CallFunc::create(fn ? std::move(fn) : [] {});
 }
 
-engine::FiniteAction* turnUprightAndJumpTo(engine::Vec2 to, float height) {
-    return engine::Spawn::create(engine::RotateTo::create(kRideSeconds, 0),
+engine::FiniteAction* turnTo(float rotation, engine::Vec2 to, float height) {
+    return engine::Spawn::create(engine::RotateTo::create(kRideSeconds, rotation),
                                  engine::JumpTo::create(kRideSeconds, to, height, 1));
 }
 
+engine::FiniteAction* turnUprightAndJumpTo(engine::Vec2 to, float height) { return turnTo(0, to, height); }
+
 }  // namespace
 
-Tray::Tray(TrayMembers members, ToolTable tools, std::function<void()> toolPut, TrayLayout layout)
-    : m_(members), tools_(tools), toolPut_(std::move(toolPut)), layout_(layout) {}
+Tray::Tray(TrayMembers members, ToolTable tools, std::function<void()> toolPut, TrayRules rules)
+    : m_(members), tools_(tools), toolPut_(std::move(toolPut)), rules_(rules) {}
 
 bool Tray::isTool(int n) const {
-    auto fits = [n](auto span) { return n >= 1 && static_cast<std::size_t>(n) < span.size(); };
+    auto fits = [this, n](auto span) {
+        return n >= rules_.firstTool && n >= 0 && static_cast<std::size_t>(n) < span.size();
+    };
     return fits(tools_) && tools_[static_cast<std::size_t>(n)].image && fits(m_.toolSprites) &&
            fits(m_.toolCaps) && fits(m_.toolShadows) && fits(m_.capRestPoints) && fits(m_.toolTargets) &&
            fits(m_.toolState);
@@ -63,24 +69,40 @@ engine::Vec2 Tray::capRest(int n) const {
     return isTool(n) ? m_.capRestPoints[static_cast<std::size_t>(n)] : engine::Vec2{};
 }
 
+engine::Vec2 Tray::hintEnd(int n) const {
+    return isTool(n) ? m_.toolTargets[static_cast<std::size_t>(n)] : engine::Vec2{};
+}
+
+const ToolWays* Tray::ways(int n) const {
+    for (const ToolWays& w : rules_.ways)
+        if (n >= w.first && n <= w.last) return &w;
+    return nullptr;
+}
+
+engine::Vec2 Tray::spot(int n, Way way) const {
+    const ToolWays* w = ways(n);
+    return w && (w->ways & way) ? w->spot : m_.toolHome;
+}
+
 void Tray::build() {
-    m_.toolTray = LevelKit::makeSprite(layout_.plate);
-    m_.toolTray->setPosition(layout_.trayOut);
+    m_.toolTray = LevelKit::makeSprite(rules_.plate);
+    m_.toolTray->setPosition(rules_.trayBuilt);
     m_.panelLayer->addChild(m_.toolTray);
 
-    for (std::size_t n = 1; n < tools_.size(); ++n) {
-        const int number = static_cast<int>(n);
-        if (isTool(number)) buildTool(number, tools_[n]);
-    }
-    m_.toolHome = layout_.toolHome;
+    for (int n = rules_.firstTool; n <= lastTool(); ++n)
+        if (isTool(n)) buildTool(n, tools_[static_cast<std::size_t>(n)]);
+    m_.toolHome = rules_.toolHome;
 }
 
 void Tray::buildTool(int n, const ToolDef& row) {
     const auto i = static_cast<std::size_t>(n);
     engine::Sprite* tool = LevelKit::makeSprite(row.image);
     tool->setAnchorPoint(row.anchor);
+    tool->setScaleX(row.scale.x);
+    tool->setScaleY(row.scale.y);
+    tool->setRotation(row.rotation);
     tool->setOpacity(kIdle);
-    tool->setPosition(layout_.toolBuilt);
+    tool->setPosition(rules_.toolBuilt);
     m_.panelLayer->addChild(tool, 1);
     m_.toolSprites[i] = tool;
     m_.toolTargets[i] = row.hintEnd;
@@ -90,14 +112,14 @@ void Tray::buildTool(int n, const ToolDef& row) {
         engine::Sprite* shadow = LevelKit::makeSprite(row.shadow);
         shadow->setAnchorPoint(row.shadowAnchor);
         shadow->setScale(row.shadowScale);
-        shadow->setPosition(engine::Vec2{size.width / 2, layout_.shadowBaseY} + row.shadowOffset);
+        shadow->setPosition(engine::Vec2{size.width / 2, rules_.shadowBaseY} + row.shadowOffset);
         tool->addChild(shadow, -1);
         m_.toolShadows[i] = shadow;
     }
 
     if (row.cap == Cap::Bottle && row.capImage) {
         engine::Sprite* cap = LevelKit::makeSprite(row.capImage);
-        cap->setPosition(layout_.capBuilt);
+        cap->setPosition(rules_.capBuilt);
         m_.panelLayer->addChild(cap, 2);
         m_.toolCaps[i] = cap;
         m_.capRestPoints[i] = row.capRest;
@@ -105,7 +127,7 @@ void Tray::buildTool(int n, const ToolDef& row) {
         engine::Sprite* tip = LevelKit::makeSprite(row.capImage);
         tip->setAnchorPoint({0.5f, 1});
         tip->setOpacity(0);
-        tip->setPosition(layout_.tipAt.of(size));
+        tip->setPosition(rules_.tipAt.of(size));
         tool->addChild(tip, 1);
         m_.toolCaps[i] = tip;
     }
@@ -117,13 +139,28 @@ void Tray::buildTool(int n, const ToolDef& row) {
     }
 }
 
+void Tray::clicks(float at, int count) {
+    if (at < 0) return;
+    engine::FiniteAction* wait = engine::DelayTime::create(at);
+    m_.toolTray->runAction(count == 1 ? engine::Sequence::create(wait, click())
+                                      : engine::Sequence::create(wait, click(), click()));
+}
+
 void Tray::dip() {
     engine::Sprite* plate = m_.toolTray;
     if (!plate) return;
     plate->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
-                                              engine::MoveTo::create(kRideSeconds, layout_.trayOut),
-                                              engine::MoveTo::create(kRideSeconds, layout_.trayIn)));
-    plate->runAction(engine::Sequence::create(engine::DelayTime::create(0.7f), click(), click()));
+                                              engine::MoveTo::create(kRideSeconds, rules_.trayOut),
+                                              engine::MoveTo::create(kRideSeconds, rules_.trayIn)));
+    clicks(rules_.clickAt, 2);
+}
+
+void Tray::rise() {
+    engine::Sprite* plate = m_.toolTray;
+    if (!plate) return;
+    plate->setPosition(rules_.trayOut);
+    plate->runAction(engine::MoveTo::create(rules_.firstOffer.riseSeconds, rules_.trayIn));
+    clicks(rules_.firstOffer.clickAt, 2);
 }
 
 void Tray::leave() {
@@ -131,35 +168,56 @@ void Tray::leave() {
     if (!plate) return;
     plate->stopAllActions();
     plate->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
-                                              engine::MoveTo::create(kRideSeconds, layout_.trayOut)));
-    plate->runAction(engine::Sequence::create(engine::DelayTime::create(0.7f), click()));
+                                              engine::MoveTo::create(kRideSeconds, rules_.trayOut)));
+    clicks(rules_.leaveClickAt, 1);
 }
 
-void Tray::rideOutIdle() {
-    for (std::size_t i = 1; i < tools_.size(); ++i) {
-        const int n = static_cast<int>(i);
+void Tray::rideOutIdle(bool atOnce) {
+    for (int n = rules_.firstTool; n <= lastTool(); ++n) {
         engine::Sprite* t = tool(n);
         if (!t || t->getOpacity() > kIdle) continue;  // offered or placed on the body: it stays
+        const ToolWays* w = ways(n);
+        if (atOnce || (w && (w->ways & kLeavesAtOnce))) {
+            t->setPosition(rules_.toolOut);
+            continue;
+        }
         t->runAction(engine::Sequence::create(engine::DelayTime::create(0),
                                               engine::EaseBackIn::create(engine::MoveTo::create(kRideSeconds,
-                                                                                                layout_.toolOut)),
+                                                                                                rules_.toolOut)),
                                               engine::FadeTo::create(0, kIdle)));
         if (engine::Sprite* c = bottleCap(n)) {
             c->runAction(engine::Sequence::create(
                 engine::DelayTime::create(0),
                 engine::EaseBackIn::create(
-                    engine::MoveTo::create(kRideSeconds, capRest(n) - engine::Vec2{0, layout_.capDrop}))));
+                    engine::MoveTo::create(kRideSeconds, capRest(n) - engine::Vec2{0, rules_.capDrop}))));
         }
     }
 }
 
-void Tray::riseIn(int n) {
+bool Tray::riseIn(int n) {
+    for (const RiseGroup& g : rules_.groups) {
+        if (g.offer != n) continue;
+        bool rose = false;
+        for (int member = g.first; member <= g.last; ++member) {
+            if (!tool(member)) continue;
+            riseTo(member, spot(member, kRisesTo), false);
+            rose = true;
+        }
+        return rose;
+    }
+    if (!tool(n)) return false;
+    const ToolWays* w = ways(n);
+    riseTo(n, spot(n, kRisesTo), w && (w->ways & kRisesBackIn));
+    return true;
+}
+
+void Tray::riseTo(int n, engine::Vec2 to, bool backIn) {
     engine::Sprite* t = tool(n);
-    if (!t) return;
-    t->runAction(engine::Sequence::create(engine::DelayTime::create(1.5f),
-                                          engine::EaseBackOut::create(engine::MoveTo::create(kRideSeconds,
-                                                                                             m_.toolHome)),
-                                          engine::DelayTime::create(1.0f), engine::FadeTo::create(0, kOffered)));
+    engine::FiniteAction* move = engine::MoveTo::create(kRideSeconds, to);
+    engine::FiniteAction* eased = backIn ? static_cast<engine::FiniteAction*>(engine::EaseBackIn::create(move))
+                                         : engine::EaseBackOut::create(move);
+    t->runAction(engine::Sequence::create(engine::DelayTime::create(1.5f), eased, engine::DelayTime::create(1.0f),
+                                          engine::FadeTo::create(0, kOffered)));
     if (engine::Sprite* c = bottleCap(n)) {
         c->runAction(engine::Sequence::create(engine::DelayTime::create(1.5f),
                                               engine::EaseBackOut::create(engine::MoveTo::create(kRideSeconds,
@@ -168,37 +226,44 @@ void Tray::riseIn(int n) {
 }
 
 void Tray::flyHome(int n, std::function<void()> landed) {
+    flyHome(n, std::move(landed), Flight{.wait = rules_.flightWait});
+}
+
+void Tray::flyHome(int n, std::function<void()> landed, Flight flight) {
     engine::Sprite* t = tool(n);
     if (!t) return;
     t->setVisible(true);
-    t->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                          engine::MoveTo::create(kRideSeconds, m_.toolHome),
-                                          LocalZOrderAction::create(1), call(toolPut_),
-                                          engine::FadeTo::create(0.1f, kIdle), engine::DelayTime::create(0.5f),
-                                          call(std::move(landed))));
+    engine::FiniteAction* put = flight.sound ? call(toolPut_) : call(nullptr);
+    t->runAction(engine::Sequence::create(engine::DelayTime::create(flight.wait),
+                                          engine::MoveTo::create(kRideSeconds, spot(n, kFliesTo)),
+                                          LocalZOrderAction::create(1), put, engine::FadeTo::create(0.1f, kIdle),
+                                          engine::DelayTime::create(0.5f), call(std::move(landed))));
     if (engine::Sprite* s = shadow(n)) {
-        s->runAction(engine::Sequence::create(engine::DelayTime::create(1.49f), engine::FadeTo::create(0.1f, 255)));
+        s->runAction(engine::Sequence::create(engine::DelayTime::create(rules_.shadowBackAt),
+                                              engine::FadeTo::create(0.1f, 255)));
     }
     if (engine::Sprite* c = bottleCap(n)) {
         c->stopAllActions();
-        c->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                              turnUprightAndJumpTo(capRest(n), layout_.capJumpHeight)));
+        c->runAction(engine::Sequence::create(engine::DelayTime::create(flight.wait),
+                                              turnUprightAndJumpTo(capRest(n), def(n)->capJumpHeight)));
     }
 }
 
-void Tray::sendHome(int n) {
+void Tray::sendHome(int n) { sendHome(n, spot(n, kReturnsTo), true); }
+
+void Tray::sendHome(int n, engine::Vec2 to, bool sound) {
     engine::Sprite* t = tool(n);
     if (!t) return;
     t->stopAllActions();
-    t->runAction(engine::Sequence::create(engine::MoveTo::create(kRideSeconds, m_.toolHome),
-                                          LocalZOrderAction::create(1), call(toolPut_)));
+    engine::FiniteAction* put = sound ? call(toolPut_) : call(nullptr);
+    t->runAction(engine::Sequence::create(engine::MoveTo::create(kRideSeconds, to), LocalZOrderAction::create(1), put));
     if (engine::Sprite* s = shadow(n)) {
         s->runAction(engine::Sequence::create(engine::DelayTime::create(0.49f), engine::FadeTo::create(0.1f, 255)));
     }
     if (engine::Sprite* c = bottleCap(n)) {
         c->stopAllActions();
         c->runAction(engine::Sequence::create(engine::DelayTime::create(0),
-                                              turnUprightAndJumpTo(capRest(n), layout_.capJumpHeight)));
+                                              turnUprightAndJumpTo(capRest(n), def(n)->capJumpHeight)));
     }
 }
 
@@ -215,16 +280,18 @@ bool Tray::pickable(int n, engine::Vec2 panelPoint, int currentTool) const {
 void Tray::onPicked(int n) {
     if (engine::Sprite* s = shadow(n)) s->setOpacity(0);
     if (engine::Sprite* c = bottleCap(n)) {
+        const ToolDef* row = def(n);
         c->stopAllActions();
-        c->runAction(turnUprightAndJumpTo(capRest(n) + layout_.capThrow, layout_.capJumpHeight));
+        c->runAction(turnTo(row->capThrowTurn, capRest(n) + row->capThrow, row->capJumpHeight));
     }
 }
 
 void Tray::follow(int n, engine::Vec2 panelPoint) {
     engine::Sprite* t = tool(n);
     if (!t) return;
-    if (t->getLocalZOrder() != layout_.heldZ) t->setLocalZOrder(layout_.heldZ);
+    if (t->getLocalZOrder() != rules_.heldZ) t->setLocalZOrder(rules_.heldZ);
     const ToolDef* s = def(n);
+    if (s->mirroredWhileHeld) t->setScaleX(-std::abs(s->scale.x));
     if (s->follows.allows(state(n))) t->setPosition(panelPoint + s->grip.of(t->getContentSize()));
 }
 

@@ -1,27 +1,25 @@
 // The tool tray of a drag-the-tool level: the plate at the bottom of the
-// screen, one tool offered at a time, the tools' shadows, bottle caps and
-// cotton tips, and the motions that bring a tool in, send it back and finish
-// it. The tray writes the level's own members (bound in TrayMembers), so each
-// level keeps its names; the level's operations (setPanelTool, ToolComplete,
-// touchEndAction, movePanelTools, moveLayerDummy) call these motions and add
-// their own steps around them.
+// screen, the tools offered one at a time (or a group at once, each on its
+// own spot), the tools' shadows, bottle caps and cotton tips, and the motions
+// that bring a tool in, send it back and finish it. The tray writes the
+// level's own members (bound in TrayMembers), so each level keeps its names;
+// its places and times are the level's TrayRules.
 //
 // Every tool number is checked against every array it touches: a number
 // outside an array, or one the table has no tool for, does nothing.
 //
-// A level holds a Tray built from its members, its constexpr ToolDef table
-// (one row per tool number) and its put-back sound, and calls, in its own
-// operations: build() in CreatePanel; dip(), rideOutIdle(), riseIn(n) (and
-// leave() where the tray goes for good) in setPanelTool, after its own hold
-// and number remaps; flyHome(n, next) in ToolComplete; sendHome(n) and, for a
-// tool that stays on the body, keepInPlace(n) in touchEndAction; pickable(n)
-// and onPicked(n) in its pick loop; follow(n) and tipOffset(n) in the drag
-// followers. Places and times that a level changes are in TrayLayout.
+// The sequencer (DragTool::Protocol) calls: build() in CreatePanel; dip() or
+// rise(), rideOutIdle(), riseIn(n) in setPanelTool; flyHome(n, next) in
+// ToolComplete; sendHome(n) in touchEndAction; pickable(n) and onPicked(n) in
+// the pick; follow(n) and tipOffset(n) in the drag followers. A level's own
+// steps call leave() where the tray goes for good, keepInPlace(n) for a tool
+// that stays on the body, and the flights with their own places and times.
 #pragma once
 
 #include <functional>
 #include <span>
 
+#include "DragTool/Rules.h"
 #include "DragTool/ToolTable.h"
 #include "engine/core/Geometry.h"
 
@@ -46,29 +44,14 @@ struct TrayMembers {
     engine::Vec2& toolHome;
 };
 
-// Places and times shared by the drag-the-tool levels.
-struct TrayLayout {
-    const char* plate = "Panel_plate.png";
-    engine::Vec2 trayIn{384, 90};
-    engine::Vec2 trayOut{384, -600};
-    engine::Vec2 toolHome{384, 60};
-    engine::Vec2 toolOut{384, -600};
-    engine::Vec2 toolBuilt{384, -650};
-    engine::Vec2 capBuilt{384, -600};
-    float capDrop = 540;        // a cap out of the tray lies this far below its rest point
-    engine::Vec2 capThrow{-150, -200};  // where a picked bottle's cap jumps, from its rest point
-    float capJumpHeight = 200;
-    Offset tipAt{{35, 1 / 2.9f, 0}, {5, 0, 1}};  // a cotton tip's place on its tool
-    float shadowBaseY = 15;
-    int heldZ = 5;
-};
-
 class Tray {
 public:
     // toolPut plays the put-back sound as a tool lands in the tray.
-    Tray(TrayMembers members, ToolTable tools, std::function<void()> toolPut, TrayLayout layout = {});
+    Tray(TrayMembers members, ToolTable tools, std::function<void()> toolPut, TrayRules rules = {});
 
-    const TrayLayout& layout() const { return layout_; }
+    const TrayRules& rules() const { return rules_; }
+    // The highest row of the table: picks scan from rules().firstTool to here.
+    int lastTool() const { return static_cast<int>(tools_.size()) - 1; }
     // A tool of the table, with room in every array.
     bool isTool(int n) const;
     engine::Sprite* tool(int n) const;
@@ -80,6 +63,10 @@ public:
     int state(int n) const;
     void setState(int n, int state);
     const ToolDef* def(int n) const;
+    // Where tool n stands, returns or flies to (its own spot, else toolHome).
+    engine::Vec2 spot(int n, Way way) const;
+    // The end of tool n's drag hint (toolTargets).
+    engine::Vec2 hintEnd(int n) const;
 
     // CreatePanel: the plate below the screen, every tool idle below it with
     // its shadow, label, bottle cap or cotton tip; the hint end points.
@@ -87,17 +74,25 @@ public:
 
     // setPanelTool's motions. The tray dips out and back with two clicks:
     void dip();
-    // every idle tool (253 or lower) rides out, with its bottle cap:
-    void rideOutIdle();
-    // tool n rises into the tray and is pickable 3.0 s later:
-    void riseIn(int n);
-    // the tray leaves after 0.5 s and stays away, with one click at 0.7 s.
+    // or, at the first offer, rises from below the screen:
+    void rise();
+    // every idle tool (253 or lower) rides out, with its bottle cap (at once
+    // and without the caps at the first offer):
+    void rideOutIdle(bool atOnce = false);
+    // tool n, or the group offered as n, rises into the tray and is pickable
+    // 3.0 s later; false when no tool rose:
+    bool riseIn(int n);
+    // the tray leaves after 0.5 s and stays away, with its leave click.
     void leave();
 
-    // ToolComplete's flight home: greyed in the tray, then `landed` (2.1 s on).
+    // ToolComplete's flight home: greyed in the tray, then `landed` (1.1 s
+    // after the flight begins). The rules' wait, or the flight's own.
     void flyHome(int n, std::function<void()> landed);
-    // touchEndAction's return to the tray, with the shadow and the bottle cap.
+    void flyHome(int n, std::function<void()> landed, Flight flight);
+    // touchEndAction's return to the tray, with the shadow and the bottle
+    // cap: to the tool's return spot, or to a place of the level's own.
     void sendHome(int n);
+    void sendHome(int n, engine::Vec2 to, bool sound);
     // Cancels sendHome: the tool and its shadow stay where they are.
     void keepInPlace(int n);
 
@@ -106,7 +101,8 @@ public:
     // After a pick: the shadow goes and a bottle's cap jumps off.
     void onPicked(int n);
 
-    // movePanelTools: the held tool is drawn above the others and follows in its states.
+    // movePanelTools: the held tool is drawn above the others, mirrored where
+    // its row says so, and follows in its states.
     void follow(int n, engine::Vec2 panelPoint);
     // moveLayerDummy's offset: the held tool's working end from the finger.
     engine::Vec2 tipOffset(int n) const;
@@ -117,12 +113,16 @@ private:
         return n >= 0 && static_cast<std::size_t>(n) < array.size() ? array[static_cast<std::size_t>(n)] : nullptr;
     }
     void buildTool(int n, const ToolDef& row);
+    void riseTo(int n, engine::Vec2 to, bool backIn);
+    // The plate's clicks, one or two in a row from `at` on; none when at < 0.
+    void clicks(float at, int count);
     engine::Vec2 capRest(int n) const;
+    const ToolWays* ways(int n) const;
 
     TrayMembers m_;
     ToolTable tools_;
     std::function<void()> toolPut_;
-    TrayLayout layout_;
+    TrayRules rules_;
 };
 
 }  // namespace DragTool

@@ -117,7 +117,7 @@ void Phase1_BabyBornView::openWound() {
         babySkeleton->runAction(engine::MoveTo::create(1.0f, kBabyHeadOut));
         cord->runAction(engine::MoveTo::create(1.0f, kCordHeadOut));
         toolTray->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
-                                                     engine::MoveTo::create(0.5f, tray.layout().trayOut)));
+                                                     engine::MoveTo::create(0.5f, tray.rules().trayOut)));
     }
     currentTool = 0;
 }
@@ -147,8 +147,8 @@ void Phase1_BabyBornView::closeWound() {
         toolNo = kRetractor;
         holdTouchOFF(3);
         scheduleOnce(&Phase1_BabyBornView::ToolComplete, 1.0f);
-        toolTray->setPosition(tray.layout().trayOut);
-        toolTray->runAction(engine::MoveTo::create(0.5f, tray.layout().trayIn));
+        toolTray->setPosition(tray.rules().trayOut);
+        toolTray->runAction(engine::MoveTo::create(0.5f, tray.rules().trayIn));
     }
     currentTool = 0;
 }

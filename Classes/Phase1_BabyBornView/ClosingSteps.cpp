@@ -75,11 +75,18 @@ void Phase1_BabyBornView::moveStapler() {
 
 // ---- the baby to its mother ----
 
-void Phase1_BabyBornView::carryBaby() {
-    if (babyState != 5) return;
+// While the baby is carried the move is the baby's: no tool is in hand.
+bool Phase1_BabyBornView::carryBaby() {
+    if (babyState != 5) return false;
     moveLayerDummy(zoomPoint);
     babySkeleton->setPosition(zoomPoint - engine::Vec2{0, baby::kBabyHangs});
     if (meetsZone()) deliverBaby();
+    return true;
+}
+
+// Let go before its mother, the carried baby goes back to wait.
+void Phase1_BabyBornView::releaseScenery() {
+    if (babyState == 5) dropBaby();
 }
 
 void Phase1_BabyBornView::dropBaby() {

@@ -31,7 +31,7 @@ void Phase1_BabyBornView::touchMoveAction() {
     Hint->HideHint();
     Hint->HideRoundHint1();
     // While the view zooms the tool moves but reaches nothing.
-    if (zoomLayer->getNumberOfRunningActions() > 0) return;
+    if (!drag.stepMayTest()) return;
     switch (currentTool) {
     case kSyringe: moveSyringe(); break;
     case kIodine:

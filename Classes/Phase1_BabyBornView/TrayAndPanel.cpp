@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kEndlessHint = 100000;
 constexpr int kLongHint = 10000000;
 
 }  // namespace
@@ -37,30 +36,19 @@ void Phase1_BabyBornView::CreatePanel() {
     greenPour = addPour(tray.tool(baby::kGel), "GreenLiquid.plist", 0);
 }
 
-void Phase1_BabyBornView::setPanelTool(engine::Node*, int n) {
-    holdTouchOFF(2.5f);
+void Phase1_BabyBornView::setPanelTool(engine::Node*, int n) { drag.setPanelTool(n); }
 
-    // The retractor comes back twice: it closes the wound after the scissors,
-    // and the stapler follows its closing instead of the scissors.
+// The retractor comes back twice: it closes the wound after the scissors, and
+// the stapler follows its closing instead of the scissors.
+DragTool::Offer Phase1_BabyBornView::remapTool(int n) {
     if (tray.state(baby::kRetractor) == DragTool::kDone && tray.state(baby::kScissors) == DragTool::kDone &&
         tray.state(baby::kStapler) != DragTool::kDone)
         n = baby::kStapler;
     if (tray.state(baby::kRetractor) == 2 && tray.state(baby::kScissors) == DragTool::kDone) {
         rearmRetractor();
-        n = 0;
-    } else {
-        tray.setState(n, 0);
-        tray.dip();
+        return {.n = 0, .dips = false};
     }
-
-    tray.rideOutIdle();
-    if (n >= 1 && n <= baby::kTrayTools) {
-        tray.riseIn(n);
-        const engine::Vec2 end = toolTargets[n];
-        Hint->OneWayHintAnimation(1.99f, baby::kHintStart.x, baby::kHintStart.y, end.x, end.y, kEndlessHint, 1);
-    }
-    targetZone->setScale(1.0f);
-    setUpStep(n);
+    return {.n = n};
 }
 
 void Phase1_BabyBornView::rearmRetractor() {
@@ -107,15 +95,7 @@ void Phase1_BabyBornView::setUpFinale() {
     tray.leave();
 }
 
-void Phase1_BabyBornView::ToolComplete() {
-    const int n = toolNo;
-    toolNo = 0;
-    if (!tray.isTool(n)) return;
-    tray.flyHome(n, [this, n] { setPanelTool(tray.tool(n), n + 1); });
-    tray.setState(n, DragTool::kDone);
-    holdTouchOFF(2.5f);
-    completeStep(n);
-}
+void Phase1_BabyBornView::ToolComplete() { drag.ToolComplete(); }
 
 void Phase1_BabyBornView::completeStep(int n) {
     using namespace baby;
@@ -125,18 +105,7 @@ void Phase1_BabyBornView::completeStep(int n) {
     if (n == kRetractor) tray.tool(n)->setAnchorPoint({0.5f, 0.3f});
 }
 
-void Phase1_BabyBornView::touchEndAction() {
-    const int n = toolNo;
-    if (tray.isTool(n)) {
-        Hint->OneWayHintAnimation(0.49f, baby::kHintStart.x, baby::kHintStart.y, toolTargets[n].x, toolTargets[n].y,
-                                  kEndlessHint, 1);
-        Hint->HideRoundHint1();
-        for (engine::Sprite* arrow : guideArrows) arrow->setOpacity(0);
-        tray.sendHome(n);
-        returnExtras(n);
-    }
-    toolNo = 0;
-}
+void Phase1_BabyBornView::touchEndAction() { drag.touchEndAction(); }
 
 void Phase1_BabyBornView::returnExtras(int n) {
     using namespace baby;
