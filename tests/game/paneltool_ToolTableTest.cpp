@@ -272,6 +272,94 @@ INSTANTIATE_TEST_SUITE_P(
                     LevelSteps{"valve", valve::kTools, valve::kSteps, {2, 3, 4, 5, 6, 5, 7, 9, 10, 14, 15, 16, 11, 12, 13}}),
     [](const testing::TestParamInfo<LevelSteps>& param) { return std::string(param.param.level); });
 
+// The places each level's Parts give its tools, typed out again here: where
+// the tray offers a tool and a release sends it, which touch point its
+// pick-up tests, and where the tool and its tip go for a finger at (300, 600)
+// on the level, (301, 601) on the tray and (250, 500) on the body.
+TEST_F(PanelToolTest, EachLevelsToolsGoWhereItsPartsPutThem) {
+    using panel_tool::Space;
+    struct Case {
+        const char* level;
+        std::span<const ToolRules> tools;
+        int number;
+        Space pickAt;
+        engine::Vec2 offer, home;
+        float homeScale;
+        engine::Vec2 held, tip;
+    };
+    const Case cases[] = {
+        {"heart", heart::kTools, 1, Space::Level, {504, 100}, {504, 100}, 1, {300, 600}, {220, 410}},
+        {"heart", heart::kTools, 3, Space::Panel, {403, 41}, {403, 41}, 1, {300, 600}, {300, 600}},
+        {"heart", heart::kTools, 4, Space::Panel, {350, 70}, {350, 70}, 1, {300, 600}, {265, 800}},
+        {"heart", heart::kTools, 5, Space::Level, {480, 105}, {480, 105}, 1, {300, 600}, {-30, 550}},
+        {"heart", heart::kTools, 6, Space::Panel, {485, 268}, {485, 268}, 1, {300, 600}, {140, 300}},
+        {"heart", heart::kTools, 7, Space::Panel, {381, 44}, {381, 44}, 1, {300, 600}, {250, 700}},
+        {"heart", heart::kTools, 8, Space::Panel, {384, 46}, {384, 46}, 1, {300, 600}, {200, 730}},
+        {"heart", heart::kTools, 203, Space::Panel, {403, 619}, {403, 619}, 1, {300, 600}, {250, 500}},
+        {"heart", heart::kTools, 9, Space::Panel, {390, -241}, {403, -241}, 0.5f, {300, 100}, {250, 500}},
+        {"heart", heart::kTools, 10, Space::Panel, {464, 59}, {464, 59}, 1, {300, 340}, {250, 500}},
+        {"heart", heart::kTools, 11, Space::Level, {241, 138}, {241, 138}, 1, {300, 600}, {400, 400}},
+        {"heart", heart::kTools, 12, Space::Panel, {403, 41}, {403, 41}, 1, {300, 600}, {250, 500}},
+        {"heart", heart::kTools, 13, Space::Panel, {350, 70}, {350, 70}, 1, {300, 600}, {215, 580}},
+        {"lung", lung::kTools, 1, Space::Level, {504, 120}, {504, 120}, 1, {300, 600}, {220, 410}},
+        {"lung", lung::kTools, 3, Space::Panel, {403, 41}, {403, 41}, 1, {300, 600}, {250, 550}},
+        {"lung", lung::kTools, 4, Space::Panel, {350, 44}, {350, 44}, 1, {300, 600}, {215, 680}},
+        {"lung", lung::kTools, 5, Space::Level, {490, 120}, {490, 120}, 1, {300, 600}, {-75, 420}},
+        {"lung", lung::kTools, 6, Space::Level, {485, 150}, {485, 150}, 1, {300, 690}, {150, 590}},
+        {"lung", lung::kTools, 7, Space::Level, {381, 44}, {381, 44}, 1, {300, 600}, {250, 700}},
+        {"lung", lung::kTools, 8, Space::Level, {384, 0}, {384, 0}, 1, {300, 600}, {250, 730}},
+        {"lung", lung::kTools, 203, Space::Panel, {479, 580}, {479, 580}, 1, {300, 600}, {250, 500}},
+        {"lung", lung::kTools, 9, Space::Panel, {390, 41}, {403, 41}, 0.5f, {300, 600}, {250, 500}},
+        {"lung", lung::kTools, 10, Space::Level, {300, 100}, {300, 100}, 1, {300, 600}, {250, 500}},
+        {"lung", lung::kTools, 11, Space::Level, {241, 130}, {241, 130}, 1, {300, 600}, {440, 370}},
+        {"lung", lung::kTools, 12, Space::Panel, {403, 41}, {403, 41}, 1, {300, 600}, {250, 500}},
+        {"lung", lung::kTools, 13, Space::Panel, {350, 44}, {350, 44}, 1, {300, 600}, {225, 680}},
+        {"valve", valve::kTools, 1, Space::Level, {504, 120}, {504, 120}, 1, {300, 600}, {220, 410}},
+        {"valve", valve::kTools, 3, Space::Panel, {403, 41}, {403, 41}, 1, {300, 600}, {250, 500}},
+        {"valve", valve::kTools, 4, Space::Panel, {350, 44}, {350, 44}, 1, {300, 600}, {250, 670}},
+        {"valve", valve::kTools, 5, Space::Level, {490, 120}, {490, 120}, 1, {300, 600}, {-75, 420}},
+        {"valve", valve::kTools, 6, Space::Level, {485, 150}, {485, 150}, 1, {300, 690}, {200, 690}},
+        {"valve", valve::kTools, 7, Space::Level, {381, 44}, {381, 44}, 1, {300, 600}, {250, 700}},
+        {"valve", valve::kTools, 8, Space::Level, {384, 56}, {358, 77}, 1, {300, 600}, {250, 700}},
+        {"valve", valve::kTools, 9, Space::Panel, {397, 51}, {397, 51}, 1, {300, 600}, {310, 710}},
+        {"valve", valve::kTools, 10, Space::Panel, {384, 48}, {384, 48}, 1, {300, 600}, {315, 650}},
+        {"valve", valve::kTools, 11, Space::Level, {241, 120}, {241, 120}, 1, {300, 600}, {440, 370}},
+        {"valve", valve::kTools, 17, Space::Level, {384, 10}, {384, 10}, 1, {300, 600}, {365, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + std::to_string(c.number));
+        const auto row = std::find_if(c.tools.begin(), c.tools.end(), [&](const ToolRules& r) { return r.number == c.number; });
+        ASSERT_NE(row, c.tools.end());
+        EXPECT_EQ(row->pickAt, c.pickAt);
+        TinyLevel fresh;  // a row's sprites of its own
+        fresh.stage = tiny.stage;
+        fresh.stage.currentTool = &fresh.currentTool;
+        fresh.stage.touchPoint = &fresh.touchPoint;
+        fresh.stage.panelPoint = &fresh.panelPoint;
+        fresh.stage.zoomPoint = &fresh.zoomPoint;
+        const panel_tool::ToolBinding<TinyLevel> b = bindingFor(*row);
+        const Table table{std::span(&*row, 1), std::span(&b, 1)};
+        table.build(fresh);
+        table.offer(fresh, c.number);
+        expectAt(fresh.tool, c.offer, "offered");
+        EXPECT_EQ(table.home(c.number), c.home);
+        fresh.currentTool = c.number;
+        fresh.touchPoint = {300, 600};
+        fresh.panelPoint = {301, 601};
+        fresh.zoomPoint = {250, 500};
+        fresh.tool->setScale(1);
+        table.drag(fresh);
+        expectAt(fresh.tool, c.held, "held");
+        expectAt(tiny.layerDummy, c.tip, "its tip");
+        table.release(fresh);
+        seconds(0.55);
+        expectAt(fresh.tool, c.home, "home");
+        EXPECT_FLOAT_EQ(fresh.tool->getScaleX(), c.homeScale);
+        for (engine::Sprite* s : {fresh.tool, fresh.shadow, fresh.cap, fresh.partner})
+            if (s) s->removeFromParent();
+    }
+}
+
 TEST_F(PanelToolTest, AToolStillFlyingHomeFromItsStepIsNotPickedAgain) {
     const ToolRules& stapler = heart::kTools[10];
     ASSERT_EQ(stapler.number, 11);
