@@ -3,8 +3,6 @@
 // with the few additions of their own; and the callbacks of the pours, the
 // old heart's lift and the wire popup.
 #include "HintAnimation.h"
-#include "LevelKit.h"
-#include "PanelTool/GuideArrows.h"
 #include "PanelTool/Motions.h"
 #include "PanelTool/Incision.h"
 #include "PanelTool/Marks.h"
@@ -12,8 +10,6 @@
 #include "Phase5_HeartSurgery.h"
 #include "Phase5_HeartSurgery/HeartRules.h"
 #include "engine/actions/Actions.h"
-#include "engine/audio/AudioPlayer.h"
-#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 
 void Phase5_HeartSurgery::pickUpTool(int number) { tools().pickUpTool(*this, number); }

@@ -2,7 +2,6 @@
 // tool table's pick-up chain and the tap modes; on touch moved the tool in
 // hand and its step's test; on release the tool in hand going home, with the
 // gate shut until it is there.
-#include "HintAnimation.h"
 #include "PanelTool/Retractor.h"
 #include "PanelTool/TouchPoints.h"
 #include "Phase5_HeartSurgery.h"
