@@ -7,6 +7,7 @@
 #include "ParticleSetup.h"
 #include "PanelTool/GuideArrows.h"
 #include "PanelTool/Motions.h"
+#include "Phase5_HeartSurgery/HeartRules.h"
 #include "Phase5_SubView.h"
 #include "SettingPanel.h"
 #include "SoundAction.h"
@@ -129,24 +130,34 @@ bool Phase5_HeartSurgery::init() {
     gelStain->setScale(0.1f);
     gelStain->setVisible(false);
 
+    stage = {.level = this,
+             .zoomLayer = zoomLayer,
+             .panelLayer = panelLayer,
+             .layerDummy = layerDummy,
+             .hint = hintAnimation,
+             .particles = particleSetup,
+             .gate = &gate,
+             .currentTool = &currentTool,
+             .nextStep = &nextStep,
+             .arrowTag = &arrowTag,
+             .touchPoint = &touchPoint,
+             .panelPoint = &panelPoint,
+             .zoomPoint = &zoomPoint,
+             .changePanelTool = [this] { ChangePanelTool(); }};
     OnBodyTool();
     OnPanelTool();
 
     bloodFountain = addParticles(zoomLayer, "Blood_Fountain.plist", {1000, 1000}, 500);
     bloodFountain->stopSystem();
 
-    scheduleOnce(&Phase5_HeartSurgery::Set_Keypad_On, 1.5f);
+    panel_tool::openKeyRoutes(this, heart::kLevel, [this] { EnabledKeyBack(); }, [this] { Set_Keypad_On(); });
 
     redAlarm = addSprite(this, "Screen_Red.png", {384, 512}, 50);
     redAlarm->runAction(engine::Repeat::create(
         engine::Sequence::create(engine::FadeTo::create(0.3f, 100), engine::FadeTo::create(0.3f, 255)), 2000));
     ambulanceSoundId = playLoop("Ambulance Sound.mp3");
 
-    zoomLayer->setScale(1.4f);
-    zoomLayer->runAction(engine::Sequence::create(
-        engine::EaseOut::create(engine::ScaleTo::create(1.5f, 1.0f), panel_tool::kEaseRate),
-        engine::CallFunc::create([this] { TouchOn(); })));
-    hintAnimation->OneWayHintAnimation(1.5f, 450, 112, 568, 674, 25555, 1);
+    panel_tool::enterLevel(stage, heart::kLevel);
 
     addParticles(zoomLayer, "PhaseCoomonParticle.plist", {384, 512}, 500);
 
@@ -154,8 +165,6 @@ bool Phase5_HeartSurgery::init() {
     addChild(settingPanel, 500);
     settingPanel->setPosition(0, 0);
     gate.attach(this, settingPanel);
-
-    scheduleOnce(&Phase5_HeartSurgery::EnabledKeyBack, 1.0f);
 
     touchListener = listenToTouches(this);
 
@@ -222,11 +231,4 @@ void Phase5_HeartSurgery::setAero(engine::Vec2 position, float scale, int angle,
     panel_tool::setAero(position, scale, angle, parent, arrowTag);
 }
 
-void Phase5_HeartSurgery::setHintLayerZ(int z) { hintAnimation->setLocalZOrder(z); }
-
-void Phase5_HeartSurgery::stepBurst(engine::Vec2 at, float delay) { particleSetup->ResetParticle(false, at, delay, true); }
-
-void Phase5_HeartSurgery::hintFromTray(float ax, float ay, float bx, float by) {
-    hintAnimation->HideHint();
-    hintAnimation->OneWayHintAnimation(0.5f, ax, ay, bx, by, 25555, 1);
-}
+void Phase5_HeartSurgery::stepBurst(engine::Vec2 at, float delay) { stage.stepBurst(at, delay); }

@@ -9,6 +9,8 @@
 #include "PanelTool/BackKey.h"
 #include "PanelTool/ChoiceLayer.h"
 #include "PanelTool/InputGate.h"
+#include "PanelTool/Stage.h"
+#include "PanelTool/ToolTable.h"
 #include "engine/core/Geometry.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Scene.h"
@@ -17,6 +19,12 @@ class HintAnimation;
 class ParticleSetup;
 class SettingPanel;
 class Phase5_SubView;
+
+namespace panel_tool {
+struct IncisionParts;
+struct InjectionParts;
+struct RetractorParts;
+}  // namespace panel_tool
 
 namespace engine {
 class Event;
@@ -166,30 +174,37 @@ public:
 
     panel_tool::InputGate gate;
     panel_tool::KeyRoutes keys;
+    // What the shared panel-tool code reaches of the level.
+    panel_tool::Stage stage;
 
+    // The level's tools (HeartRules.h) bound to its members.
+    using Tools = panel_tool::ToolTable<Phase5_HeartSurgery>;
+    static const Tools& tools();
+
+private:
     // Step extras of the sequencer's table.
     void waitForOldHeart();
     void offerNewHeart();
     void closeChestAfterShock();
     void finishLevel();
+    void addConnecterOverlay();
 
-private:
-
-    // Touch down: the pick-up chain and the tap modes.
+    void takePoints(const engine::Touch* touch);
+    void pickUpTool(int number);
+    bool popupClosed() const;
+    // Touch down: the choice layers' close tap, the injection and the tap modes.
     void closeChoiceLayer();
-    bool pickUp();
     void tapModes();
     void giveInjection();
-    void openingTap();
     void cuttingTap();
     void liftOldHeart();
-    void closingTap();
-    // Touch moved: each tool's drag and its step test.
-    void dragTool();
+    // Touch moved: each step's test, after its tool and tip are placed.
     void dropSyringe();
     void moveCutter();
-    void pour(bool gel);
-    void rub(bool gel);
+    void pourIodine();
+    void pourGel();
+    void rubIodine();
+    void rubGel();
     void mark();
     void staple();
     void dropSpreader();
@@ -197,11 +212,13 @@ private:
     void carryOldHeart();
     void dropNewHeart();
     void giveShock();
-    // Touch released: the tool in hand goes home.
-    void releaseTool();
-    void hintFromTray(float ax, float ay, float bx, float by);
-    void setHintLayerZ(int z);
+    // Touch released: the cutter's own way home.
+    void releaseCutter();
     void stepBurst(engine::Vec2 at, float delay);
+    // The sprites the shared chest-opening steps work on.
+    panel_tool::InjectionParts injectionParts();
+    panel_tool::IncisionParts incisionParts();
+    panel_tool::RetractorParts retractorParts();
     // A looping effect that does not start once the level is leaving.
     unsigned playLoop(const char* file);
     void stopLoops();

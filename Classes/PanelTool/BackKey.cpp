@@ -2,6 +2,7 @@
 
 #include "Level_Screen.h"
 #include "PanelTool/InputGate.h"
+#include "PanelTool/TrayChange.h"
 #include "TransitionRoundFade.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioPlayer.h"
@@ -30,6 +31,12 @@ void KeyRoutes::enableKeyBack(engine::Node* level, Handler handler) {
 void KeyRoutes::setKeypadOn(engine::Node* level, Handler handler) {
     keypadOn_ = true;
     listen(level, std::move(handler));
+}
+
+void openKeyRoutes(engine::Node* level, const LevelRules& rules, std::function<void()> enableKeyBack,
+                   std::function<void()> setKeypadOn) {
+    if (rules.keyListener) level->scheduleOnce([fn = std::move(enableKeyBack)](float) { fn(); }, 1.0f, "EnabledKeyBack");
+    if (rules.keypad) level->scheduleOnce([fn = std::move(setKeypadOn)](float) { fn(); }, 1.5f, "Set_Keypad_On");
 }
 
 void leaveForLevelScreen(engine::Node* level, KeyRoutes& keys, InputGate& gate) {

@@ -18,6 +18,7 @@ class Node;
 namespace panel_tool {
 
 class InputGate;
+struct LevelRules;
 
 class KeyRoutes {
 public:
@@ -36,6 +37,11 @@ private:
     bool keyBackOn_ = false;
     bool keypadOn_ = false;
 };
+
+// Schedules the level's key routes as its rules have them: the key listener
+// 1.0 s and the keypad 1.5 s after now; before the first the back key is dead.
+void openKeyRoutes(engine::Node* level, const LevelRules& rules, std::function<void()> enableKeyBack,
+                   std::function<void()> setKeypadOn);
 
 // Leaves for the level screen through the 1.5 s round fade. The music goes
 // on; the dispatcher is left as it is.

@@ -1,10 +1,14 @@
 #include "PanelTool/TrayChange.h"
 
+#include "HintAnimation.h"
+#include "LevelKit.h"
+#include "PanelTool/Motions.h"
 #include "ParticleSetup.h"
 #include "PanelTool/InputGate.h"
 #include "SettingPanel.h"
 #include "SoundAction.h"
 #include "engine/actions/Actions.h"
+#include "engine/nodes/Scene.h"
 
 namespace panel_tool {
 
@@ -19,12 +23,26 @@ engine::FiniteAction* trayChange(float slideOutSeconds, std::function<void()> re
         engine::CallFunc::create(std::move(open)));
 }
 
-void endLevel(engine::Node* panelLayer, SettingPanel* homeButton, ParticleSetup* particles, InputGate& gate) {
-    panelLayer->stopAllActions();
-    panelLayer->setPosition(10000, 100000);
+void changeTray(const Stage& stage, const LevelRules& rules, std::function<void()> replace) {
+    stage.touchOff();
+    stage.panelLayer->runAction(trayChange(rules.traySlideOut, std::move(replace), [gate = stage.gate] { gate->on(); }));
+}
+
+void enterLevel(const Stage& stage, const LevelRules& rules) {
+    stage.zoomLayer->setScale(1.4f);
+    stage.zoomLayer->runAction(engine::Sequence::create(
+        engine::EaseOut::create(engine::ScaleTo::create(1.5f, 1.0f), kEaseRate), stage.callTouchOn()));
+    const Hint& h = rules.firstHint;
+    stage.hint->OneWayHintAnimation(1.5f, h.from.x, h.from.y, h.to.x, h.to.y, 25555, 1);
+}
+
+void endLevel(const Stage& stage, const LevelRules& rules, SettingPanel* homeButton) {
+    if (rules.closingVoiceOver) LevelKit::playEffect(rules.closingVoiceOver);
+    stage.panelLayer->stopAllActions();
+    stage.panelLayer->setPosition(10000, 100000);
     homeButton->OpenSettingPanel();
-    particles->ResetParticle(true, {384, 512}, 0, true);
-    gate.on();
+    stage.particles->ResetParticle(true, {384, 512}, 0, true);
+    stage.touchOn();
 }
 
 }  // namespace panel_tool

@@ -1,19 +1,18 @@
 // The panel-tool tray change and step sequencer, as data the levels configure.
 // A tray change closes the gate, slides the tray out to the right, waits, runs
 // the level's sequencer while the tray is away and slides it back, opening
-// the gate at the end. The sequencer parks every tray sprite out of reach,
-// then lays out one row of the level's step table: tools to their places,
-// the level's own extras, the voice-over (never cutting one still playing)
-// and the hint.
+// the gate at the end. The sequencer parks every tool of the level's table
+// out of reach, then lays out one row of its step table: the row's tools at
+// their offers, the level's own extras, the voice-over (never cutting one
+// still playing) and the hint.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <span>
 
-#include "HintAnimation.h"
+#include "PanelTool/ToolTable.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/nodes/Sprite.h"
 
 class ParticleSetup;
 class SettingPanel;
@@ -29,80 +28,65 @@ class InputGate;
 
 inline constexpr const char* kTraySound = "panel Entry & Exit.mp3";
 
+// What differs between the levels around their steps.
+struct LevelRules {
+    float traySlideOut = 0.5f;
+    bool keyListener = true;  // EnabledKeyBack, 1.0 s after init
+    bool keypad = true;       // Set_Keypad_On, 1.5 s after init
+    // From 1.5 s on, as the entry zoom ends, the hand shows the first drag.
+    Hint firstHint = dragHint(450, 112, 568, 674);
+    const char* closingVoiceOver = nullptr;
+};
+
+// The entry: the body zooms from 1.4 to 1.0 in 1.5 s (ease-out), then the
+// gate opens (input is on from the start: the gate matters only if a step
+// has shut it by then); the first hint comes with the zoom's end.
+void enterLevel(const Stage& stage, const LevelRules& rules);
+
 // The tray's slide: out in `slideOutSeconds` (back-in) with the tray sound,
 // 0.5 s away, `replace`, back in 0.5 s with the sound again after 0.3 s, `open`.
 engine::FiniteAction* trayChange(float slideOutSeconds, std::function<void()> replace, std::function<void()> open);
+// The gate shut, then the level's tray change with `replace` while the tray is away.
+void changeTray(const Stage& stage, const LevelRules& rules, std::function<void()> replace);
 
-// A tray sprite of the level, by member, and a point for it.
-template <class Level>
-struct Placement {
-    engine::Sprite* Level::*sprite = nullptr;
-    float x = 0, y = 0;
-};
-
-// A sprite's park point: its home's x times 1000, far right of every touch.
-template <class Level>
-constexpr Placement<Level> parkedFrom(Placement<Level> home) {
-    return {home.sprite, home.x * 1000, home.y};
-}
-
-struct StepHint {
-    enum class Kind { Keep, Drag, Blink };
-    Kind kind = Kind::Keep;
-    bool hideFirst = false;
-    float ax = 0, ay = 0;  // drag start, or the blink's spot
-    float bx = 0, by = 0;  // drag end
-};
-
-inline constexpr StepHint dragHint(float ax, float ay, float bx, float by, bool hideFirst = false) {
-    return {StepHint::Kind::Drag, hideFirst, ax, ay, bx, by};
-}
-inline constexpr StepHint blinkHint(float x, float y) { return {StepHint::Kind::Blink, true, x, y, 0, 0}; }
-
-// One row of a level's step table. Unused tool slots have no sprite.
-template <class Level>
-struct PanelStep {
+// One row of a level's step table: the tool numbers it offers.
+struct StepRules {
     int number = 0;
-    std::array<Placement<Level>, 4> tools{};
+    std::array<int, 2> offers{};
     const char* voiceOver = nullptr;
-    StepHint hint{};
+    Hint hint{};
+};
+
+// A step's own extras, by step number.
+template <class Level>
+struct StepExtra {
+    int number = 0;
     void (Level::*extra)() = nullptr;
 };
 
-// The drag hint of a step: after 0.5 s, again and again, 1 s a slide.
-inline void runHint(HintAnimation* hint, const StepHint& h) {
-    if (h.kind == StepHint::Kind::Keep) return;
-    if (h.hideFirst) hint->HideHint();
-    if (h.kind == StepHint::Kind::Drag)
-        hint->OneWayHintAnimation(0.5f, h.ax, h.ay, h.bx, h.by, 25555, 1);
-    else
-        hint->BlinkHint({h.ax, h.ay});
-}
-
+// Parks every tool, then lays out the row for `number`; false when the
+// table has none (only the park then).
 template <class Level>
-void parkAll(Level& level, std::span<const Placement<Level>> parks) {
-    for (const auto& p : parks)
-        if (engine::Sprite* s = level.*(p.sprite)) s->setPosition(p.x, p.y);
-}
-
-// Lays out the row for `number`; false when the table has none.
-template <class Level>
-bool showStep(Level& level, std::span<const PanelStep<Level>> steps, int number, HintAnimation* hint) {
-    for (const auto& step : steps) {
+bool replaceTool(Level& level, const ToolTable<Level>& tools, std::span<const StepRules> steps,
+                 std::span<const StepExtra<Level>> extras, int number) {
+    tools.park(level);
+    for (const StepRules& step : steps) {
         if (step.number != number) continue;
-        for (const auto& t : step.tools)
-            if (t.sprite && level.*(t.sprite)) (level.*(t.sprite))->setPosition(t.x, t.y);
-        if (step.extra) (level.*(step.extra))();
+        for (int tool : step.offers)
+            if (tool != 0) tools.offer(level, tool);
+        for (const StepExtra<Level>& e : extras)
+            if (e.number == number) (level.*(e.extra))();
         if (step.voiceOver) engine::AudioPlayer::getInstance().playEffect(step.voiceOver);
-        runHint(hint, step.hint);
+        runHint(level.stage.hint, step.hint);
         return true;
     }
     return false;
 }
 
-// The last step: the tray leaves for good (its running change is cut, so that
-// change's own gate opening never comes), the home button pulses, the
-// completion burst fires at the centre at once, and the gate opens.
-void endLevel(engine::Node* panelLayer, SettingPanel* homeButton, ParticleSetup* particles, InputGate& gate);
+// The last step: the closing voice-over, the tray leaves for good (its
+// running change is cut, so that change's own gate opening never comes), the
+// home button pulses, the completion burst fires at the centre at once, and
+// the gate opens.
+void endLevel(const Stage& stage, const LevelRules& rules, SettingPanel* homeButton);
 
 }  // namespace panel_tool

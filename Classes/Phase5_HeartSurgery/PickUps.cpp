@@ -1,124 +1,54 @@
-// The heart level's pick-ups: each tool answers the touch with a pulse, gives
-// up its shadow, sizes the tool tip and points the hint at its target; and
-// the callbacks of the pours, the old heart's lift and the wire popup.
+// The heart level's pick-ups, as the tool table's rows give them (a pulse,
+// the shadow given up, the tool tip sized, the hint on the target, the zoom)
+// with the few additions of their own; and the callbacks of the pours, the
+// old heart's lift and the wire popup.
 #include "HintAnimation.h"
-#include "LevelKit.h"
-#include "PanelTool/GuideArrows.h"
 #include "PanelTool/Motions.h"
+#include "PanelTool/Incision.h"
+#include "PanelTool/Marks.h"
+#include "PanelTool/Stains.h"
 #include "Phase5_HeartSurgery.h"
+#include "Phase5_HeartSurgery/HeartRules.h"
 #include "engine/actions/Actions.h"
-#include "engine/audio/AudioPlayer.h"
-#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 
-namespace {
+void Phase5_HeartSurgery::pickUpTool(int number) { tools().pickUpTool(*this, number); }
 
-// The usual answer to a pick-up: the tool pulses and its shadow goes.
-void pickTool(engine::Sprite* tool, engine::Sprite* shadow) {
-    tool->stopAllActions();
-    tool->runAction(panel_tool::pulse());
-    if (!shadow) return;
-    shadow->stopAllActions();
-    shadow->setVisible(false);
-}
+bool Phase5_HeartSurgery::popupClosed() const { return zoomLayer->getTag() != kPopupOpenTag; }
 
-}  // namespace
+void Phase5_HeartSurgery::RedLiquidBottelAction() { pickUpTool(3); }
 
-void Phase5_HeartSurgery::RedLiquidBottelAction() {
-    redBottle->stopAllActions();
-    panelLayer->reorderChild(redBottle, 1);
-    redBottle->setPosition(touchPoint);
-    pickTool(redBottle, redBottleShadow);
-    setHintLayerZ(1);
-    hintAnimation->HideHint();
-    hintAnimation->BlinkHint({444, 496});
-    redCap->stopAllActions();
-    redCap->runAction(engine::JumpTo::create(0.2f, {235, 75}, 100, 1));
-}
-
-void Phase5_HeartSurgery::RedLiquidCottonAction() {
-    pickTool(redCotton, redCottonShadow);
-    hintAnimation->HideHint();
-    hintAnimation->RoundHint1(iodineStain->getPosition(), 0, 0.4f);
-    panel_tool::zoomIn(zoomLayer, {0.5f, 0.5f}, 1.15f);
-}
+void Phase5_HeartSurgery::RedLiquidCottonAction() { pickUpTool(4); }
 
 void Phase5_HeartSurgery::MarkerAction() {
-    pickTool(marker, markerShadow);
-    layerDummy->setScale(0.2f);
-    hintAnimation->HideHint();
-    // One arrow a line, in line order; a drawn line's arrow goes at once.
-    for (engine::Sprite* line : markLines) {
-        setAero(line->getPosition(), 0.8f, 67, zoomLayer);
-        if (line->getOpacity() != 0) panel_tool::removeArrow(zoomLayer, arrowTag - 1);
-    }
+    pickUpTool(5);
+    panel_tool::arrowsOnTargets(stage, markLines, 67, panel_tool::lineDrawn);
 }
 
 void Phase5_HeartSurgery::CutterAction() {
-    pickTool(cutter, cutterShadow);
-    layerDummy->setScale(0.5f);
-    if (cutterChoice != 0) return;
-    setHintLayerZ(1);
-    hintAnimation->HideHint();
-    hintAnimation->BlinkHint({430, 744});
+    pickUpTool(6);
+    panel_tool::knifePickUpHint(stage, heart::kIncision, cutterChoice != 0, false);
 }
 
-void Phase5_HeartSurgery::ConnecterAction() {
-    pickTool(connecterTool, nullptr);
-    layerDummy->setScale(1, 1);
-    hintAnimation->HideHint();
-    hintAnimation->BlinkHint({445, 453});
-}
+void Phase5_HeartSurgery::ConnecterAction() { pickUpTool(7); }
 
-void Phase5_HeartSurgery::SnissorAction() {
-    pickTool(scissor, scissorShadow);
-    setHintLayerZ(1);
-    hintAnimation->HideHint();
-    hintAnimation->BlinkHint({400, 674});
-}
+void Phase5_HeartSurgery::SnissorAction() { pickUpTool(8); }
 
-void Phase5_HeartSurgery::HeartAction() {
-    newHeart->stopAllActions();
-    newHeart->runAction(panel_tool::pulse(1.2f, 1.18f));
-    hintAnimation->HideHint();
-    panel_tool::zoomIn(zoomLayer, {0.5f, 0.6f}, 1.18f);
-}
+void Phase5_HeartSurgery::HeartAction() { pickUpTool(9); }
 
-void Phase5_HeartSurgery::Electric_ToolAction() {
-    pickTool(paddleLeft, nullptr);
-    hintAnimation->HideHint();
-    hintAnimation->BlinkHint({445, 453});
-}
+void Phase5_HeartSurgery::Electric_ToolAction() { pickUpTool(10); }
 
 void Phase5_HeartSurgery::Stepler_ToolAction() {
-    pickTool(stapler, staplerShadow);
-    layerDummy->setScaleX(8);
-    hintAnimation->HideHint();
-    for (engine::Sprite* pin : staplePins) {
-        setAero(pin->getPosition(), 0.8f, -35, zoomLayer);
-        if (pin->isVisible()) panel_tool::removeArrow(zoomLayer, arrowTag - 1);
-    }
+    pickUpTool(11);
+    panel_tool::arrowsOnTargets(stage, staplePins, -35, panel_tool::pinSet);
 }
 
 void Phase5_HeartSurgery::GreenLiquidBottelAction() {
-    greenBottle->stopAllActions();
-    panelLayer->reorderChild(greenBottle, 1);
-    greenBottle->setPosition(touchPoint);
-    pickTool(greenBottle, greenBottleShadow);
-    setHintLayerZ(1);
-    hintAnimation->HideHint();
-    hintAnimation->BlinkHint({444, 496});
+    pickUpTool(12);
     zoomLayer->reorderChild(gelStain, 12);
-    greenCap->stopAllActions();
-    greenCap->runAction(engine::JumpTo::create(0.2f, {235, 75}, 100, 1));
 }
 
-void Phase5_HeartSurgery::GreenLiquidCottonAction() {
-    pickTool(greenCotton, greenCottonShadow);
-    hintAnimation->HideHint();
-    hintAnimation->RoundHint1(gelStain->getPosition(), 0, 0.4f);
-    panel_tool::zoomIn(zoomLayer, {0.5f, 0.5f}, 1.15f);
-}
+void Phase5_HeartSurgery::GreenLiquidCottonAction() { pickUpTool(13); }
 
 void Phase5_HeartSurgery::HeartInSideAction() {
     liftedHeart->stopAllActions();
@@ -129,25 +59,13 @@ void Phase5_HeartSurgery::HeartInSideAction() {
     hintAnimation->HideHint();
 }
 
-void Phase5_HeartSurgery::StartParticle() {
-    redPour->resetSystem();
-    LevelKit::playEffect("liquid Drop.mp3");
-}
+void Phase5_HeartSurgery::StartParticle() { panel_tool::startPour(redPour); }
 
-void Phase5_HeartSurgery::StopParticle() {
-    redPour->stopSystem();
-    redPour->setVisible(false);
-}
+void Phase5_HeartSurgery::StopParticle() { panel_tool::stopPour(redPour); }
 
-void Phase5_HeartSurgery::StartParticle2() {
-    greenPour->resetSystem();
-    LevelKit::playEffect("liquid Drop.mp3");
-}
+void Phase5_HeartSurgery::StartParticle2() { panel_tool::startPour(greenPour); }
 
-void Phase5_HeartSurgery::StopParticle2() {
-    greenPour->stopSystem();
-    greenPour->setVisible(false);
-}
+void Phase5_HeartSurgery::StopParticle2() { panel_tool::stopPour(greenPour); }
 
 void Phase5_HeartSurgery::HeartJoinFail() {
     newHeart->stopAllActions();

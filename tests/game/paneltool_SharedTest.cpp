@@ -1,6 +1,7 @@
-// The shared panel-tool code as the other panel-tool levels will configure
-// it: the lung's quicker tray slide, ten-picture choice layers, park tables
-// of their own, a sequencer row with extras, and the lung's single key route.
+// The shared panel-tool code as the three levels configure it: their tray
+// change, back key, entry and end timelines, ten-picture choice layers, park
+// tables of their own, a sequencer row with extras, the lung's single key
+// route, arrows and the gate.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,7 +14,11 @@
 #include "PanelTool/TrayChange.h"
 #include "engine/actions/Action.h"
 #include "engine/nodes/Menu.h"
-#include "screens_TestSupport.h"
+#include "Phase10_InsideHeartSurgery/ValveRules.h"
+#include "Phase5_HeartSurgery/HeartRules.h"
+#include "Phase8_LungSurgery/LungRules.h"
+#include "SettingPanel.h"
+#include "paneltool_TestSupport.h"
 
 namespace {
 
@@ -30,37 +35,116 @@ protected:
     engine::Layer* level = nullptr;
 };
 
-// A level of the design as far as the sequencer sees it.
-struct TinyLevel {
-    engine::Sprite* bottle = nullptr;
-    engine::Sprite* cap = nullptr;
-    int currentTool = 0;
-    void turnTapModeOn() { currentTool = 205; }
-};
+using paneltool_test::bindingFor;
+using paneltool_test::TinyLevel;
+using Level = paneltool_test::PanelToolTest;
 
 }  // namespace
 
-TEST_F(PanelTool, TheTrayChangeKeepsItsPausesWhateverItsSlideOut) {
+// Each level's tray change: the gate shut at once, the tray out, the
+// sequencer while it is away, the tray back and the gate open.
+TEST_F(Level, TheTrayChangeKeepsEachLevelsTimeline) {
     struct Case {
-        float slideOut, replacedAt, openedAt;
+        const char* level;
+        const panel_tool::LevelRules& rules;
+        double out, replacedAt, openedAt;
     };
-    for (const Case c : {Case{0.5f, 1.0f, 1.5f}, Case{0.2f, 0.7f, 1.2f}}) {
-        SCOPED_TRACE(c.slideOut);
-        engine::Layer* tray = engine::Layer::create();
-        level->addChild(tray);
-        double replaced = -1, opened = -1;
+    const Case cases[] = {{"heart", heart::kLevel, 0.5, 1.0, 1.5},
+                          {"lung", lung::kLevel, 0.2, 0.7, 1.2},
+                          {"valve", valve::kLevel, 0.5, 1.0, 1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        game.clearEvents();
+        tiny.gate.on();
+        double replaced = -1;
         const double start = engine().seconds();
-        tray->runAction(panel_tool::trayChange(
-            c.slideOut, [&] { replaced = engine().seconds() - start; }, [&] { opened = engine().seconds() - start; }));
-        game.stepSeconds(c.slideOut);
-        EXPECT_FLOAT_EQ(tray->getPositionX(), 768);
-        game.stepSeconds(1.3);
+        panel_tool::changeTray(tiny.stage, c.rules, [&] { replaced = engine().seconds() - start; });
+        EXPECT_FALSE(inputOn());
+        seconds(c.out);
+        EXPECT_FLOAT_EQ(tiny.panelLayer->getPositionX(), 768);
+        seconds(c.replacedAt - c.out);
         EXPECT_NEAR(replaced, c.replacedAt, 1e-6);
-        EXPECT_NEAR(opened, c.openedAt, 1e-6);
-        EXPECT_FLOAT_EQ(tray->getPositionX(), 0);
-        tray->removeFromParent();
+        EXPECT_FALSE(inputOn());
+        seconds(c.openedAt - c.replacedAt - 1.0 / 60);
+        EXPECT_FALSE(inputOn()) << "a frame before the tray is back";
+        seconds(2.0 / 60);
+        EXPECT_TRUE(inputOn());
+        EXPECT_FLOAT_EQ(tiny.panelLayer->getPositionX(), 0);
+        EXPECT_EQ(plays(panel_tool::kTraySound), 2) << "out and back";
     }
-    EXPECT_EQ(plays(panel_tool::kTraySound), 4) << "out and back, each change";
+}
+
+// The back key is dead until the level's first key route opens.
+TEST_F(Level, TheBackKeyLivesFromTheLevelsFirstRoute) {
+    struct Case {
+        const char* level;
+        const panel_tool::LevelRules& rules;
+        double deadAt, livesAt;
+    };
+    const Case cases[] = {{"heart", heart::kLevel, 0.95, 1.05}, {"lung", lung::kLevel, 1.45, 1.55}, {"valve", valve::kLevel, 0.95, 1.05}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        engine::Layer* level = engine::Layer::create();
+        tiny.layer->addChild(level);
+        panel_tool::KeyRoutes keys;
+        int answers = 0;
+        auto count = [&](engine::KeyCode, engine::Event*) { ++answers; };
+        panel_tool::openKeyRoutes(
+            level, c.rules, [&] { keys.enableKeyBack(level, count); }, [&] { keys.setKeypadOn(level, count); });
+        seconds(c.deadAt);
+        back();
+        EXPECT_EQ(answers, 0);
+        seconds(c.livesAt - c.deadAt);
+        back();
+        EXPECT_EQ(answers, 1);
+        seconds(1);
+        back();
+        EXPECT_EQ(answers, 2) << "both routes open answer a release once";
+        level->removeFromParent();
+    }
+}
+
+// The entry: input is on from the start; the zoom ends in 1.5 s and opens the
+// gate; the hand shows the first drag from then on.
+TEST_F(Level, TheEntryZoomEndsWithTheGateOpenAndTheFirstHint) {
+    for (const panel_tool::LevelRules* rules : {&heart::kLevel, &lung::kLevel, &valve::kLevel}) {
+        tiny.hint->HideHint();
+        panel_tool::enterLevel(tiny.stage, *rules);
+        EXPECT_FLOAT_EQ(tiny.zoomLayer->getScaleX(), 1.4f);
+        EXPECT_EQ(tiny.hint->hand->getPosition(), (engine::Vec2{500, 112})) << "beside the syringe";
+        tiny.gate.off();  // as a step picked during the zoom may leave it
+        seconds(1.45);
+        EXPECT_EQ(tiny.hint->hand->getOpacity(), 0);
+        EXPECT_FALSE(inputOn());
+        seconds(0.1);
+        EXPECT_FLOAT_EQ(tiny.zoomLayer->getScaleX(), 1.0f);
+        EXPECT_TRUE(inputOn());
+        EXPECT_EQ(tiny.hint->hand->getOpacity(), 255);
+    }
+}
+
+// The last step: its voice-over, the tray gone for good (the tray change that
+// called the sequencer never comes back to open the gate), the home button,
+// the burst at the centre, and the gate open at once.
+TEST_F(Level, TheLastStepEndsTheLevelWhateverTheTrayChangeWasDoing) {
+    SettingPanel* home = SettingPanel::create();
+    tiny.layer->addChild(home, 500);
+    for (const panel_tool::LevelRules* rules : {&heart::kLevel, &lung::kLevel, &valve::kLevel}) {
+        tiny.panelLayer->setPosition(0, 0);
+        game.clearEvents();
+        panel_tool::changeTray(tiny.stage, *rules, [&] { panel_tool::endLevel(tiny.stage, *rules, home); });
+        seconds(1.0);
+        EXPECT_TRUE(inputOn());
+        EXPECT_EQ(tiny.panelLayer->getPosition(), (engine::Vec2{10000, 100000}));
+        EXPECT_EQ(plays(rules->closingVoiceOver), 1);
+        EXPECT_EQ(plays(panel_tool::kTraySound), 1) << "it never slides back";
+        seconds(1.0);
+        EXPECT_EQ(tiny.panelLayer->getPosition(), (engine::Vec2{10000, 100000}));
+        int bursts = 0;
+        for (const auto& e : game.events("particle"))
+            if (e["file"] == "PhaseCompleteParticle.plist") ++bursts;
+        EXPECT_EQ(bursts, 1);
+    }
 }
 
 TEST_F(PanelTool, TenPicturesStillShowOnlyTwoPagesOfThree) {
@@ -98,31 +182,25 @@ TEST_F(PanelTool, TenPicturesStillShowOnlyTwoPagesOfThree) {
     EXPECT_EQ(level->getChildrenCount(), 1u);
 }
 
-TEST_F(PanelTool, TheSequencerParksByTheLevelsOwnTableAndRunsARowsExtrasFirst) {
-    TinyLevel tiny;
-    tiny.bottle = engine::Sprite::create("Panel_Red_Bottal.png");
-    tiny.cap = engine::Sprite::create("Panel_Bottal_Cap.png");
-    level->addChild(tiny.bottle);
-    level->addChild(tiny.cap);
-    HintAnimation* hint = HintAnimation::create();
-    level->addChild(hint);
-    using P = panel_tool::Placement<TinyLevel>;
-    // The lung's park points are its own, not a home's x times 1000.
-    const P parks[] = {{&TinyLevel::bottle, 403000, 41}, {&TinyLevel::cap, 398000, 230}};
-    const panel_tool::PanelStep<TinyLevel> steps[] = {
-        {2, {{{&TinyLevel::bottle, 403, 41}, {&TinyLevel::cap, 402, 180}}}, "apply the iodine.mp3",
-         panel_tool::dragHint(428, 112, 389, 507), nullptr},
-        {11, {}, "close them up properly  and you are done.mp3", panel_tool::blinkHint(636, 313),
-         &TinyLevel::turnTapModeOn},
-    };
-    panel_tool::parkAll<TinyLevel>(tiny, parks);
-    EXPECT_FALSE(panel_tool::showStep<TinyLevel>(tiny, steps, 7, hint));
+// The lung's iodine bottle: parked at its own points, not at an offer's x
+// times 1000; a step's extras run before its voice-over and hint.
+TEST_F(Level, TheSequencerParksByTheLevelsOwnTableAndRunsARowsExtrasFirst) {
+    const panel_tool::ToolRules& bottle = lung::kTools[1];
+    ASSERT_EQ(bottle.number, 3);
+    const panel_tool::ToolBinding<TinyLevel> b = bindingFor(bottle);
+    const panel_tool::ToolTable<TinyLevel> table{std::span(&bottle, 1), std::span(&b, 1)};
+    table.build(tiny);
+    const panel_tool::StepExtra<TinyLevel> extras[] = {{11, &TinyLevel::test}};
+    EXPECT_FALSE(panel_tool::replaceTool<TinyLevel>(tiny, table, lung::kSteps, extras, 1));
     EXPECT_EQ(tiny.cap->getPosition(), (engine::Vec2{398000, 230}));
-    EXPECT_TRUE(panel_tool::showStep<TinyLevel>(tiny, steps, 2, hint));
+    EXPECT_EQ(tiny.tool->getPosition(), (engine::Vec2{403000, 41}));
+    EXPECT_TRUE(panel_tool::replaceTool<TinyLevel>(tiny, table, lung::kSteps, extras, 2));
     EXPECT_EQ(tiny.cap->getPosition(), (engine::Vec2{402, 180}));
-    EXPECT_TRUE(panel_tool::showStep<TinyLevel>(tiny, steps, 11, hint));
-    EXPECT_EQ(tiny.currentTool, 205);
-    EXPECT_EQ(hint->hand->getPosition(), (engine::Vec2{636, 313}));
+    EXPECT_EQ(tiny.shadow->getPosition(), (engine::Vec2{448, 35}));
+    EXPECT_TRUE(panel_tool::replaceTool<TinyLevel>(tiny, table, lung::kSteps, extras, 11));
+    EXPECT_EQ(tiny.tests, 1);
+    EXPECT_EQ(tiny.cap->getPosition(), (engine::Vec2{398000, 230})) << "parked again";
+    EXPECT_EQ(tiny.hint->hand->getPosition(), (engine::Vec2{636, 313}));
     EXPECT_EQ(plays("apply the iodine.mp3") + plays("close them up properly  and you are done.mp3"), 2);
 }
 

@@ -1,0 +1,72 @@
+// What the shared panel-tool code reaches of a level: its two layers, the
+// tool tip, its overlays, the input gate, the three numbers the steps change,
+// the touch as the level last took it, and the level's own tray change.
+// Each level fills one in init, once everything it names is built.
+#pragma once
+
+#include <functional>
+
+#include "PanelTool/TouchPoints.h"
+#include "engine/core/Geometry.h"
+
+class HintAnimation;
+class ParticleSetup;
+
+namespace engine {
+class CallFunc;
+class FiniteAction;
+class Layer;
+class Node;
+class Sprite;
+}  // namespace engine
+
+namespace panel_tool {
+
+class InputGate;
+
+struct Stage {
+    engine::Node* level = nullptr;
+    engine::Layer* zoomLayer = nullptr;
+    engine::Layer* panelLayer = nullptr;
+    engine::Sprite* layerDummy = nullptr;
+    HintAnimation* hint = nullptr;
+    ParticleSetup* particles = nullptr;
+    InputGate* gate = nullptr;
+    int* currentTool = nullptr;
+    int* nextStep = nullptr;
+    int* arrowTag = nullptr;
+    // The level's touch members (level, tray and body space).
+    const engine::Vec2* touchPoint = nullptr;
+    const engine::Vec2* panelPoint = nullptr;
+    const engine::Vec2* zoomPoint = nullptr;
+    std::function<void()> changePanelTool{};
+
+    TouchPoints points() const { return {*touchPoint, *panelPoint, *zoomPoint}; }
+    void touchOn() const;
+    void touchOff() const;
+    // The hint overlay over the tray (100) or under it (1), so a held tool
+    // passes over the blinking hand.
+    void raiseHint() const;
+    void lowerHint() const;
+    // A step burst with its sound after `delay`.
+    void stepBurst(engine::Vec2 at, float delay) const;
+    // The last action of a sequence that must end with the gate open, or with
+    // the tray change.
+    engine::CallFunc* callTouchOn() const;
+    engine::CallFunc* callChangePanelTool() const;
+};
+
+// Boxes compared as they are, each in its own parent's space.
+bool meets(const engine::Node* a, const engine::Node* b);
+bool holds(const engine::Node* node, engine::Vec2 point);
+bool idle(const engine::Node* node);
+
+// `action` after `seconds`.
+engine::FiniteAction* afterDelay(float seconds, engine::FiniteAction* action);
+// Stops the sprite and shows it `seconds` later (a shadow given back).
+void showAfter(engine::Node* sprite, float seconds);
+// A tool that finished its step: home in 0.5 s, 0.5 s more, then the tray
+// change; `then` runs after the change is started (a level-layer tool hides).
+void homeThenChange(const Stage& stage, engine::Node* tool, engine::Vec2 home, engine::FiniteAction* then = nullptr);
+
+}  // namespace panel_tool
