@@ -1,45 +1,40 @@
-// A panel-tool choice layer: a plate slid in at the bottom of the screen with
-// two pages of three variant pictures, previous and next buttons and an OK
-// button, all on one menu whose callback the level gives. The layer does the
-// shared part of a press (paging, the bounce, refusing dimmed or bouncing
-// buttons); what a chosen picture or OK changes is the level's.
+// A panel-tool choice layer: the level's variant picker (VariantPicker) built
+// afresh at each opening, a plate slid up at the bottom of the screen with two
+// pages of three variant pictures, previous and next buttons and an OK
+// button, all on one menu whose callback the level gives. A button answers
+// only lit and still (OK always); what a chosen picture or OK changes is the
+// level's.
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <vector>
+#include <span>
 
+#include "VariantPicker.h"
+#include "VariantPickerDefs.h"
 #include "engine/core/Geometry.h"
-
-namespace engine {
-class Layer;
-class Menu;
-class MenuItemImage;
-class Node;
-class Ref;
-class Sprite;
-}  // namespace engine
 
 namespace panel_tool {
 
 class ChoiceLayer {
 public:
-    static constexpr int kPreviousTag = 20;
-    static constexpr int kNextTag = 30;
-    static constexpr int kOkTag = 40;
-    static constexpr std::uint8_t kLive = 255;
-    static constexpr std::uint8_t kDimmed = 150;
     // While a layer is open, a touch above this height (the plate's top) closes it.
-    static constexpr float kCloseAboveY = 177;
+    static constexpr float kCloseAboveY = pickers::kChoiceLayer.closeAboveY;
+    static constexpr int kMaxPictures = 10;
 
     enum class Press { Refused, Page, Picture, Ok };
 
+    ChoiceLayer() = default;
+    ChoiceLayer(const ChoiceLayer&) = delete;
+    ChoiceLayer& operator=(const ChoiceLayer&) = delete;
+
     // Removes a layer this one still holds, then builds a new one at z 10 of
-    // the level with `pictures` pictures named by the format (tag n shows
-    // the format with n) and slides it in from the right in 0.5 s.
+    // the level as the definition says and slides it in from the right.
+    void open(engine::Node* level, const VariantPickerDef& def, std::function<void(engine::Ref*)> callback);
+    // The design's layer with `pictures` pictures named by the format.
     void open(engine::Node* level, const char* pictureFormat, int pictures,
               std::function<void(engine::Ref*)> callback);
-    // The shared part of a press; `tag` is the sender's tag.
+    // The shared part of a press (the sound, the bounce, a page turn); `tag`
+    // is the sender's tag.
     Press press(engine::Ref* sender, int& tag);
     // Stops the layer and moves it out of sight, where it stays a child.
     void park();
@@ -55,12 +50,16 @@ public:
     engine::MenuItemImage* previousButton = nullptr;
     engine::MenuItemImage* nextButton = nullptr;
     engine::MenuItemImage* okButton = nullptr;
-    std::vector<engine::MenuItemImage*> pictures;
+    std::span<engine::MenuItemImage*> pictures;  // tag n at [n - 1]
     engine::Vec2 slots[3];
     int page = 1;
 
 private:
-    void showPage(int newPage);
+    engine::MenuItemImage* pictureButtons_[kMaxPictures] = {};
+    int choice_ = 1;
+    int kind_ = 0;
+    VariantPicker picker_{
+        {layer, plate, menu, previousButton, nextButton, okButton, pictureButtons_, slots, page, choice_, kind_}};
 };
 
 }  // namespace panel_tool

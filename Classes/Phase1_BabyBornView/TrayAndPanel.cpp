@@ -6,6 +6,7 @@
 #include "ParticleSetup.h"
 #include "Phase1_BabyBornView.h"
 #include "Phase1_BabyBornView/BabyData.h"
+#include "VariantPickerDefs.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -144,14 +145,12 @@ void Phase1_BabyBornView::returnExtras(int n) {
 // ---- the variant sub-panel ----
 
 void Phase1_BabyBornView::CreateSubPanel() {
-    subPanelControl.build(this, 100, [this](engine::Ref* sender) { MenuSelector(sender); });
+    static_assert(pickers::kBabySubPanel.variants == kVariants);
+    subPanelControl.build(this, pickers::kBabySubPanel.z, [this](engine::Ref* sender) { MenuSelector(sender); });
 }
 
 void Phase1_BabyBornView::setSubPanelTexture(SubPanelFor kind) {
-    engine::log("SubPanel No : %d", static_cast<int>(kind));
-    const DragTool::Family family = kind == SubPanelCutter ? DragTool::Family{"Panel_Cutter_%d.png", kVariants}
-                                                           : DragTool::Family{"Panel_Injection_%d.png", kVariants};
-    subPanelControl.refill(kind, family);
+    subPanelControl.refill(kind, pickers::kBabyFamilies[kind]);
 }
 
 void Phase1_BabyBornView::MenuSelector(engine::Ref* sender) {
@@ -170,12 +169,13 @@ void Phase1_BabyBornView::MenuSelector(engine::Ref* sender) {
 
 void Phase1_BabyBornView::chooseVariant(int choice) {
     // The tool parked on the body wears the chosen variant at once.
+    using pickers::kBabyFamilies;
     if (subPanelKind == SubPanelInjection + 1) {
-        tray.tool(baby::kSyringe)->setTexture(LevelKit::numbered("InjectionOnBody%d.png", choice));
+        tray.tool(baby::kSyringe)->setTexture(LevelKit::numbered(kBabyFamilies[SubPanelInjection].look, choice));
     } else if (subPanelKind == SubPanelCutter + 1) {
         engine::Sprite* scalpel = tray.tool(baby::kScalpel);
         scalpel->setRotation(0);
-        scalpel->setTexture(LevelKit::numbered("Use_Cutter_%d.png", choice));
+        scalpel->setTexture(LevelKit::numbered(kBabyFamilies[SubPanelCutter].look, choice));
     }
 }
 

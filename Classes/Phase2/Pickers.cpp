@@ -5,116 +5,95 @@
 #include "HintAnimation.h"
 #include "Phase2.h"
 #include "Phase2/KneeSupport.h"
+#include "VariantPickerDefs.h"
 #include "engine/core/Log.h"
 
 namespace {
 using engine::Vec2;
+using Press = ScrollPicker::Press;
 
 constexpr int kForever = 2147483647;
-constexpr std::uint8_t kPluckerNextOpacity = 155;
+constexpr int kTableEntries = 6;  // of injectionSlots and cutterSlots
 
-constexpr ScrollPickerSpec kInjectionSpec{1000, "Panel_Injection_%d.png", 6, 3, 1.0f, true, 255};
-constexpr ScrollPickerSpec kCutterSpec{2000, "Panel_Cutter_%d.png", 6, 3, 0.8f, true, 255};
-constexpr ScrollPickerSpec kPluckerSpec{3000, "Plucker_Panel_%d.png", 9, 5, 1.0f, false, kPluckerNextOpacity};
+int tagOf(const engine::Ref* sender) {
+    const auto* node = dynamic_cast<const engine::Node*>(sender);
+    return node ? node->getTag() : engine::Node::kInvalidTag;
+}
 
-constexpr Vec2 kSlotPlaces[6] = {{100, 45}, {300, 45}, {500, 45}, {100, 45}, {300, 45}, {500, 45}};
+// The buttons' callback every picker shares: true for the tick; a page turn
+// brings the picker's items back once their lock is over.
+bool tickPressed(Phase2* level, ScrollPicker& picker, engine::Ref* sender, void (Phase2::*itemsOn)()) {
+    const Press press = picker.press(sender);
+    if (press == Press::Page) level->scheduleOnce(itemsOn, picker.itemLockSeconds());
+    return press == Press::Ok;
+}
 }  // namespace
 
 void Phase2::Create_Injection_Scroll() {
-    for (int i = 0; i < 6; ++i) injectionSlots[i] = kSlotPlaces[i];
     injectionPicker.build(
-        this, kInjectionSpec, injectionSlots, [this](engine::Ref* s) { Inj_Scroll_Action(s); },
+        this, pickers::kKneeInjectionPicker, [this](engine::Ref* s) { Inj_Scroll_Action(s); },
         [this](engine::Ref* s) { Inj_Scroll_NextPrev_Action(s); });
+    for (int i = 0; i < kTableEntries; ++i) injectionSlots[i] = injectionPicker.placeOf(i);
 }
 
 void Phase2::Create_Cutter_Scroll() {
-    for (int i = 0; i < 6; ++i) cutterSlots[i] = kSlotPlaces[i];
     cutterPicker.build(
-        this, kCutterSpec, cutterSlots, [this](engine::Ref* s) { Cutter_Scroll_Action(s); },
+        this, pickers::kKneeCutterPicker, [this](engine::Ref* s) { Cutter_Scroll_Action(s); },
         [this](engine::Ref* s) { Cutter_Scroll_NextPrev_Action(s); });
+    for (int i = 0; i < kTableEntries; ++i) cutterSlots[i] = cutterPicker.placeOf(i);
 }
 
 void Phase2::Create_Plucker_Scroll() {
-    Vec2 places[9];
-    float offset = 0;
-    for (int i = 0; i < 9; ++i) {
-        places[i] = {100 + offset, 50};
-        offset = i == 4 ? 0 : offset + 110;
-    }
     pluckerPicker.build(
-        this, kPluckerSpec, places, [this](engine::Ref* s) { Plucker_Scroll_Action(s); },
+        this, pickers::kKneePluckerPicker, [this](engine::Ref* s) { Plucker_Scroll_Action(s); },
         [this](engine::Ref* s) { Plucker_Scroll_NextPrev_Action(s); });
 }
 
 void Phase2::Inj_Scroll_Action(engine::Ref* sender) {
-    Tap_Sound();
-    injectionChoice = injectionPicker.choose(sender);
-    engine::log("Tag = %d", ScrollPicker::tagOf(sender));
-    handTool[currentTool]->setTexture(knee::numbered("InjectionOnBody%d.png", injectionChoice + 1));
+    if (injectionPicker.press(sender) != Press::Variant) return;
+    injectionChoice = injectionPicker.choice();
+    engine::log("Tag = %d", tagOf(sender));
+    handTool[currentTool]->setTexture(knee::numbered(pickers::kKneeInjection.look, injectionChoice + 1));
 }
 
 void Phase2::Cutter_Scroll_Action(engine::Ref* sender) {
-    Tap_Sound();
-    cutterChoice = cutterPicker.choose(sender);
-    handTool[currentTool]->setTexture(knee::numbered("Use_Cutter_%d.png", cutterChoice + 1));
+    if (cutterPicker.press(sender) != Press::Variant) return;
+    cutterChoice = cutterPicker.choice();
+    handTool[currentTool]->setTexture(knee::numbered(pickers::kKneeCutter.look, cutterChoice + 1));
 }
 
 void Phase2::Plucker_Scroll_Action(engine::Ref* sender) {
-    Tap_Sound();
-    pluckerChoice = pluckerPicker.choose(sender);
-    handTool[currentTool]->setTexture(knee::numbered("Plucker_Use_%d_0.png", pluckerChoice + 1));
-    tweezerHalf->setTexture(knee::numbered("Plucker_Use_%d_1.png", pluckerChoice + 1));
-    pluckerPicker.nextButton->setOpacity(kPluckerNextOpacity);
+    if (pluckerPicker.press(sender) != Press::Variant) return;
+    pluckerChoice = pluckerPicker.choice();
+    handTool[currentTool]->setTexture(knee::numbered(pickers::kKneePlucker.look, pluckerChoice + 1));
+    tweezerHalf->setTexture(knee::numbered(pickers::kKneePlucker.secondLook, pluckerChoice + 1));
+    pluckerPicker.nextButton->setOpacity(pickers::kKneePluckerNext);
 }
 
 void Phase2::Inj_Scroll_NextPrev_Action(engine::Ref* sender) {
-    if (ScrollPicker::tagOf(sender) == ScrollPicker::kTickTag) {
-        Tap_Sound();
-        injectionPicker.bounceTick();
-        injectionArmed = true;
-        Hide_Inj_Out();
-        screenHint->OneWayHintAnimation(0.5f, 566 * knee::sx(), 655 * knee::sy(), 539 * knee::sx(), 565 * knee::sy(),
-                                        kForever, 1);
-        return;
-    }
-    if (!injectionPicker.canTurn(sender)) return;
-    Tap_Sound();
-    injectionPicker.turnPage(sender);
-    scheduleOnce(&Phase2::Scroll_Item_Touch_On, 1.0f);
+    if (!tickPressed(this, injectionPicker, sender, &Phase2::Scroll_Item_Touch_On)) return;
+    injectionArmed = true;
+    Hide_Inj_Out();
+    screenHint->OneWayHintAnimation(0.5f, 566 * knee::sx(), 655 * knee::sy(), 539 * knee::sx(), 565 * knee::sy(),
+                                    kForever, 1);
 }
 
 void Phase2::Cutter_Scroll_NextPrev_Action(engine::Ref* sender) {
-    if (ScrollPicker::tagOf(sender) == ScrollPicker::kTickTag) {
-        Tap_Sound();
-        cutterPicker.bounceTick();
-        Hide_Cutter_Out();
-        cutterMode = 1;
-        const Vec2 p = handTool[currentTool]->getPosition();
-        bodyHint->OneWayHintAnimation(0, p.x - 30 * knee::sx(), p.y - 50 * knee::sy(), p.x + 20 * knee::sx(),
-                                      p.y - 550 * knee::sy(), kForever, 2);
-        return;
-    }
-    if (!cutterPicker.canTurn(sender)) return;
-    Tap_Sound();
-    cutterPicker.turnPage(sender);
-    scheduleOnce(&Phase2::Scroll_Cutter_Item_Touch_On, 1.0f);
+    if (!tickPressed(this, cutterPicker, sender, &Phase2::Scroll_Cutter_Item_Touch_On)) return;
+    Hide_Cutter_Out();
+    cutterMode = 1;
+    const Vec2 p = handTool[currentTool]->getPosition();
+    bodyHint->OneWayHintAnimation(0, p.x - 30 * knee::sx(), p.y - 50 * knee::sy(), p.x + 20 * knee::sx(),
+                                  p.y - 550 * knee::sy(), kForever, 2);
 }
 
 void Phase2::Plucker_Scroll_NextPrev_Action(engine::Ref* sender) {
-    if (ScrollPicker::tagOf(sender) == ScrollPicker::kTickTag) {
-        Tap_Sound();
-        pluckerPicker.bounceTick();
-        Hide_Plucker_Out();
-        Hide_All_Hint();
-        tweezerMode = 1;
-        screenHint->OneWayHintAnimation(0, 451 * knee::sx(), 537 * knee::sy(), 405 * knee::sx(), 69 * knee::sy(),
-                                        kForever, 2);
-        return;
-    }
-    if (!pluckerPicker.canTurn(sender)) return;
-    Tap_Sound();
-    pluckerPicker.turnPage(sender);
-    scheduleOnce(&Phase2::Scroll_Plucker_Item_Touch_On, 1.0f);
+    if (!tickPressed(this, pluckerPicker, sender, &Phase2::Scroll_Plucker_Item_Touch_On)) return;
+    Hide_Plucker_Out();
+    Hide_All_Hint();
+    tweezerMode = 1;
+    screenHint->OneWayHintAnimation(0, 451 * knee::sx(), 537 * knee::sy(), 405 * knee::sx(), 69 * knee::sy(),
+                                    kForever, 2);
 }
 
 void Phase2::Scroll_Item_Touch_On() { injectionPicker.itemMenuOn(); }

@@ -1,13 +1,12 @@
-// A strip of tool variants that slides in from the right edge: variant
-// buttons shown a page at a time, next and previous buttons that light only
-// while their page can be turned, and a tick. The knee level holds three,
-// configured by a spec; the level keeps the sounds, the choices and what a
-// choice does to the tool in hand. Page buttons act only at opacity 255; a
-// page turn switches the item menu off, and the level switches it on again.
+// A strip of tool variants that slides in from the right edge: the knee
+// level's variant picker (VariantPicker) bound to the members its Part names.
+// Variant buttons show a page at a time; next and previous act only at
+// opacity 255, and a page turn switches the item menu off, which the level
+// switches on again. The level keeps the choices and what a choice does to
+// the tool in hand.
 #pragma once
 
-#include <cstdint>
-
+#include "VariantPicker.h"
 #include "engine/core/Geometry.h"
 #include "engine/nodes/Menu.h"
 
@@ -16,58 +15,47 @@ class Layer;
 class Sprite;
 }  // namespace engine
 
-struct ScrollPickerSpec {
-    int tagBase;
-    const char* itemFile;     // printf pattern taking the item number (index + 1)
-    int itemCount;            // at most ScrollPicker::kMaxItems
-    int firstPageCount;       // items 0 .. firstPageCount - 1 make the first page
-    float itemScale;          // times the screen factors
-    bool parkHiddenItems;     // items of the page not shown also leave their place
-    std::uint8_t nextOpacity; // the next button as built
-};
-
 class ScrollPicker {
 public:
     static constexpr int kMaxItems = 15;
-    static constexpr int kNextTag = 2001;
-    static constexpr int kPreviousTag = 2002;
-    static constexpr int kTickTag = 2003;
-    static constexpr std::uint8_t kDimmed = 150;
-    static constexpr std::uint8_t kLit = 255;
+    using Press = VariantPicker::Press;
+
+    ScrollPicker() = default;
+    ScrollPicker(const ScrollPicker&) = delete;
+    ScrollPicker& operator=(const ScrollPicker&) = delete;
 
     // Builds the picker waiting beyond the right edge, as a child of `level`.
-    void build(engine::Node* level, const ScrollPickerSpec& spec, const engine::Vec2* itemPlaces,
-               engine::MenuItem::Callback onItem, engine::MenuItem::Callback onButton);
-
-    // The variant a tapped item stands for (its tag less the base); bounces the item.
-    int choose(engine::Ref* sender);
-    // Whether a tap on this page button turns the page (next or previous at 255).
-    bool canTurn(const engine::Ref* sender) const;
-    // Turns the page for a page button that can turn; the item menu goes off.
-    void turnPage(const engine::Ref* sender);
-    // The tick's own bounce.
-    void bounceTick();
+    void build(engine::Node* level, const VariantPickerDef& def, engine::MenuItem::Callback onItem,
+               engine::MenuItem::Callback onButton);
+    // An item: sound, bounce, the choice. Next or previous at 255: sound and a
+    // page turn. The tick: sound and its bounce.
+    Press press(engine::Ref* sender) { return picker_.press(sender); }
+    // The variant last chosen as an item index.
+    int choice() const { return choice_ - 1; }
+    // Where item `index` stands when its page shows.
+    engine::Vec2 placeOf(int index) const { return picker_.placeOf(index + 1); }
+    float itemLockSeconds() const { return picker_.def().itemLockSeconds; }
     void show(bool& openFlag);
     void hide(bool& openFlag);
-    void itemMenuOn();
+    void itemMenuOn() { picker_.itemsOn(); }
 
-    static int tagOf(const engine::Ref* sender);
-
+    // The layer and its strip.
     engine::Layer* layer = nullptr;
     engine::Sprite* strip = nullptr;
+    // The variant buttons, by index, and their menu.
     engine::MenuItemImage* items[kMaxItems] = {};
     engine::Menu* itemMenu = nullptr;
+    // The page buttons and the tick, and theirs.
     engine::MenuItemImage* nextButton = nullptr;
     engine::MenuItemImage* previousButton = nullptr;
     engine::MenuItemImage* tickButton = nullptr;
     engine::Menu* buttonMenu = nullptr;
 
 private:
-    void pageOut(int first, int last);
-    void pageIn(int first, int last);
-    float itemScaleX() const;
-    float itemScaleY() const;
-
-    ScrollPickerSpec spec_{};
-    engine::Vec2 places_[kMaxItems];
+    engine::Vec2 slots_[VariantPickerDef::kMaxSlots];
+    int page_ = 1;
+    int choice_ = 1;
+    int kind_ = 0;
+    VariantPicker picker_{{layer, strip, buttonMenu, previousButton, nextButton, tickButton, items, slots_, page_,
+                           choice_, kind_, &itemMenu}};
 };

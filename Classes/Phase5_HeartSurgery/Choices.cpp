@@ -6,6 +6,7 @@
 #include "ParticleSetup.h"
 #include "PanelTool/Motions.h"
 #include "Phase5_HeartSurgery.h"
+#include "VariantPickerDefs.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
@@ -18,9 +19,8 @@ namespace {
 
 constexpr int kInjection = 0;
 constexpr int kCutter = 1;
-constexpr int kPictures = 6;
 
-void tapSound() { LevelKit::playEffect("tap button.mp3"); }
+void tapSound() { LevelKit::playEffect(pickers::kHeartLayer.sound); }
 
 }  // namespace
 
@@ -52,86 +52,77 @@ void Phase5_HeartSurgery::dropSyringe() {
 
 void Phase5_HeartSurgery::CreateInjectionSelectionLayer() {
     selectionMode = 1;
-    selectionLayer[kInjection].open(this, "Panel_Injection_%d.png", kPictures,
+    selectionLayer[kInjection].open(this, pickers::kHeartInjectionLayer,
                                     [this](engine::Ref* item) { MenuSelector(item); });
 }
 
 void Phase5_HeartSurgery::CreateCutterSelection2Layer() {
     selectionMode = 2;
     cutterChoice = 10;
-    selectionLayer[kCutter].open(this, "Panel_Cutter_%d.png", kPictures,
+    selectionLayer[kCutter].open(this, pickers::kHeartCutterLayer,
                                  [this](engine::Ref* item) { MenuSelector2(item); });
 }
 
-// The syringe is loaded with the look chosen; it waits hidden above the site.
-static void loadSyringe(Phase5_HeartSurgery& level) {
+// OK and the close tap confirm alike, each with its own hint on the site;
+// the syringe is loaded with the look chosen and waits hidden above it.
+static void confirmInjection(Phase5_HeartSurgery& level, engine::Vec2 hintFrom, engine::Vec2 hintTo) {
+    level.selectionMode = 0;
+    level.selectionLayer[kInjection].park();
+    level.hintAnimation->HideHint();
+    level.hintAnimation->OneWayHintAnimation(0, hintFrom.x, hintFrom.y, hintTo.x, hintTo.y, 10000, 1);
     level.currentTool = 2;
     level.traySyringe->stopAllActions();
     level.traySyringe->setVisible(false);
     level.traySyringe->setPosition(576, 834);
-    level.traySyringe->setTexture(LevelKit::numbered("InjectionOnBody%d_1.png", level.injectionChoice));
+    level.traySyringe->setTexture(
+        LevelKit::numbered(pickers::kHeartInjection.secondLook, level.injectionChoice));
+}
+
+// The cutter wears the look chosen; the player picks it again to cut.
+static void confirmCutter(Phase5_HeartSurgery& level) {
+    level.selectionMode = 0;
+    level.selectionLayer[kCutter].park();
+    level.hintAnimation->HideHint();
+    level.hintAnimation->OneWayHintAnimation(0, 377, 750, 378, 249, 10000, 1);
+    level.TouchOn();
+    level.cutter->setTexture(LevelKit::numbered(pickers::kHeartCutter.look, level.cutterChoice));
+}
+
+// A picture dresses the tool with its look at once and becomes the choice;
+// true for OK.
+static bool okPressed(panel_tool::ChoiceLayer& layer, engine::Ref* item, engine::Sprite* tool, const char* look,
+                      int& choice) {
+    int tag = 0;
+    const panel_tool::ChoiceLayer::Press press = layer.press(item, tag);
+    if (press == panel_tool::ChoiceLayer::Press::Picture) {
+        tool->setTexture(LevelKit::numbered(look, tag));
+        choice = tag;
+    }
+    return press == panel_tool::ChoiceLayer::Press::Ok;
 }
 
 void Phase5_HeartSurgery::MenuSelector(engine::Ref* item) {
-    int tag = 0;
-    switch (selectionLayer[kInjection].press(item, tag)) {
-        case panel_tool::ChoiceLayer::Press::Picture:
-            bodySyringe->setTexture(LevelKit::numbered("InjectionOnBody%d.png", tag));
-            injectionChoice = tag;
-            break;
-        case panel_tool::ChoiceLayer::Press::Ok:
-            selectionMode = 0;
-            tapSound();
-            selectionLayer[kInjection].park();
-            hintAnimation->HideHint();
-            hintAnimation->OneWayHintAnimation(0, 590, 600, 544, 590, 10000, 1);
-            loadSyringe(*this);
-            TouchOn();
-            break;
-        default:
-            break;
-    }
+    if (!okPressed(selectionLayer[kInjection], item, bodySyringe, pickers::kHeartInjection.look, injectionChoice))
+        return;
+    confirmInjection(*this, {590, 600}, {544, 590});
+    TouchOn();
 }
 
 void Phase5_HeartSurgery::MenuSelector2(engine::Ref* item) {
-    int tag = 0;
-    switch (selectionLayer[kCutter].press(item, tag)) {
-        case panel_tool::ChoiceLayer::Press::Picture:
-            cutter->setTexture(LevelKit::numbered("Use_Cutter_%d.png", tag));
-            cutterChoice = tag;
-            break;
-        case panel_tool::ChoiceLayer::Press::Ok:
-            selectionMode = 0;
-            tapSound();
-            selectionLayer[kCutter].park();
-            hintAnimation->HideHint();
-            hintAnimation->OneWayHintAnimation(0, 377, 750, 378, 249, 10000, 1);
-            TouchOn();
-            cutter->setTexture(LevelKit::numbered("Use_Cutter_%d.png", cutterChoice));
-            break;
-        default:
-            break;
-    }
+    if (okPressed(selectionLayer[kCutter], item, cutter, pickers::kHeartCutter.look, cutterChoice))
+        confirmCutter(*this);
 }
 
+// The close tap takes the layer off the level as well.
 void Phase5_HeartSurgery::closeChoiceLayer() {
     if (touchPoint.y <= panel_tool::ChoiceLayer::kCloseAboveY) return;
     if (selectionMode == 2) {
-        selectionMode = 0;
         tapSound();
-        selectionLayer[kCutter].park();
-        TouchOn();
-        cutter->setTexture(LevelKit::numbered("Use_Cutter_%d.png", cutterChoice));
-        hintAnimation->HideHint();
-        hintAnimation->OneWayHintAnimation(0, 377, 750, 378, 249, 10000, 1);
+        confirmCutter(*this);
         selectionLayer[kCutter].remove();
     } else if (selectionMode == 1) {
-        selectionMode = 0;
         tapSound();
-        selectionLayer[kInjection].park();
-        hintAnimation->HideHint();
-        hintAnimation->OneWayHintAnimation(0, 755, 600, 663, 600, 10000, 1);
-        loadSyringe(*this);
+        confirmInjection(*this, {755, 600}, {663, 600});
         selectionLayer[kInjection].remove();
         TouchOn();
     }
