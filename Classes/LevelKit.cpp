@@ -8,7 +8,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
-namespace LevelKit {
+namespace level_kit {
 
 unsigned playEffect(const std::string& file, bool loop) {
     return engine::AudioPlayer::getInstance().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
@@ -41,4 +41,4 @@ engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::
     return engine::SkeletonAnimation::createWithData(nullptr);
 }
 
-}  // namespace LevelKit
+}  // namespace level_kit

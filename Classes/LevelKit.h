@@ -15,7 +15,7 @@ class SkeletonAnimation;
 class Sprite;
 }  // namespace engine
 
-namespace LevelKit {
+namespace level_kit {
 
 // Far off screen: where the levels keep nodes that are out of play.
 inline constexpr engine::Vec2 kParked{100000, 100000};
@@ -29,4 +29,4 @@ engine::Sprite* makeSprite(const std::string& file);
 engine::ParticleSystem* makeParticles(const std::string& file);
 engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::string& atlasFile);
 
-}  // namespace LevelKit
+}  // namespace level_kit

@@ -130,19 +130,19 @@ void Phase1_BabyBornView::setIsTouch() { drag.setIsTouch(); }
 
 // ---- services ----
 
-bool Phase1_BabyBornView::checkVocalOnce(int n) { return DragTool::firstTime(vocalOnce, n); }
+bool Phase1_BabyBornView::checkVocalOnce(int n) { return drag_tool::firstTime(vocalOnce, n); }
 
-void Phase1_BabyBornView::playVocal(const char* file) { DragTool::playVoice(voiceId, file); }
+void Phase1_BabyBornView::playVocal(const char* file) { drag_tool::playVoice(voiceId, file); }
 
 void Phase1_BabyBornView::playSfx(const char* file) { drag.playSfx(file); }
 
 void Phase1_BabyBornView::setIsRub() { drag.setIsRub(); }
 
-void Phase1_BabyBornView::toolPutSFX() { LevelKit::playEffect(DragTool::kToolPutSound); }
+void Phase1_BabyBornView::toolPutSFX() { level_kit::playEffect(drag_tool::kToolPutSound); }
 
-void Phase1_BabyBornView::setRedEffect() { DragTool::startAlarm(redAlarm, sirenPlayed); }
+void Phase1_BabyBornView::setRedEffect() { drag_tool::startAlarm(redAlarm, sirenPlayed); }
 
-void Phase1_BabyBornView::stopRedEffect() { DragTool::stopAlarm(redAlarm); }
+void Phase1_BabyBornView::stopRedEffect() { drag_tool::stopAlarm(redAlarm); }
 
 void Phase1_BabyBornView::startParticles(int bottle) {
     if (bottle == baby::kIodine && redPour) redPour->resetSystem();

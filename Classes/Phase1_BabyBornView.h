@@ -7,7 +7,7 @@
 // button) and isTouchHold (hold: releases are not handled).
 //
 // The touch protocol, the tray's motions and the input gates are the shared
-// drag-the-tool code (DragTool::Protocol, DragTool::Tray) bound to the
+// drag-the-tool code (drag_tool::Protocol, drag_tool::Tray) bound to the
 // members below, with the design's own rules (Phase1_BabyBornView/DragRules.h).
 // The step code lives in Phase1_BabyBornView/: the scene, the tray and
 // sub-panel wiring, and the steps of the operation.
@@ -163,14 +163,14 @@ public:
     unsigned cryingSoundId = 0;
 
     // The shared drag-the-tool machinery, bound to the members above.
-    DragTool::Tray tray;
-    DragTool::SubPanel subPanelControl;
-    DragTool::Protocol<Phase1_BabyBornView> drag;
+    drag_tool::Tray tray;
+    drag_tool::SubPanel subPanelControl;
+    drag_tool::Protocol<Phase1_BabyBornView> drag;
 
 private:
     void buildScene();
     void buildZoomLayer();
-    DragTool::Offer remapTool(int n);
+    drag_tool::Offer remapTool(int n);
     void setUpStep(int n);
     void setUpFinale();
     void rearmRetractor();

@@ -26,14 +26,14 @@ Phase5_SubView* SubView = nullptr;
 namespace {
 
 engine::Sprite* addSprite(engine::Node* parent, const char* file, engine::Vec2 at, int z = 0) {
-    engine::Sprite* sprite = LevelKit::makeSprite(file);
+    engine::Sprite* sprite = level_kit::makeSprite(file);
     sprite->setPosition(at);
     parent->addChild(sprite, z);
     return sprite;
 }
 
 engine::ParticleSystem* addParticles(engine::Node* parent, const char* file, engine::Vec2 at, int z = 0) {
-    engine::ParticleSystem* system = LevelKit::makeParticles(file);
+    engine::ParticleSystem* system = level_kit::makeParticles(file);
     system->setPosition(at);
     parent->addChild(system, z);
     return system;
@@ -41,7 +41,7 @@ engine::ParticleSystem* addParticles(engine::Node* parent, const char* file, eng
 
 engine::ProgressTimer* addBar(engine::Node* parent, const char* file, engine::Vec2 at, engine::Vec2 midpoint,
                               engine::Vec2 rate, int z) {
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(LevelKit::makeSprite(file));
+    engine::ProgressTimer* bar = engine::ProgressTimer::create(level_kit::makeSprite(file));
     bar->setType(engine::ProgressTimer::Type::Bar);
     bar->setMidpoint(midpoint);
     bar->setBarChangeRate(rate);

@@ -96,7 +96,7 @@ void VariantPicker::build(engine::Node* level, const VariantPickerDef& def, Call
     level->addChild(p_.layer, def_.z);
     p_.layer->setPosition(def_.waiting);
 
-    p_.plate = LevelKit::makeSprite(def_.plate);
+    p_.plate = level_kit::makeSprite(def_.plate);
     if (def_.plateByScreen) p_.plate->setScale(screenFactorX(), screenFactorY());
     p_.plate->setAnchorPoint(def_.plateAnchor);
     p_.plate->setPosition(def_.plateAt);
@@ -143,7 +143,7 @@ void VariantPicker::makeButtons(const Callback& onButton) {
 void VariantPicker::makeItems(engine::Menu* menu, const Callback& onItem) {
     for (int n = 1; n <= built(); ++n) {
         engine::MenuItemImage* made =
-            makeButton(LevelKit::numbered(def_.firstPictures, n), def_.firstTag + n - 1, onItem);
+            makeButton(level_kit::numbered(def_.firstPictures, n), def_.firstTag + n - 1, onItem);
         made->setScale(itemScale().x, itemScale().y);
         made->setAnchorPoint(def_.itemAnchor);
         p_.items[static_cast<std::size_t>(n - 1)] = made;
@@ -165,13 +165,13 @@ void VariantPicker::placeFirstPage(bool refill) {
             b->setPosition(def_.hiddenKeepPlace ? placeOf(n) : awayOf(n));
             continue;
         }
-        b->setPosition(refill && def_.refillParks ? LevelKit::kParked : awayOf(n));
+        b->setPosition(refill && def_.refillParks ? level_kit::kParked : awayOf(n));
     }
 }
 
 void VariantPicker::refill(int kind, const VariantFamily& family) {
     if (!p_.layer) return;
-    if (def_.refillLog) engine::logLine(engine::kDefaultLogTag, LevelKit::numbered(def_.refillLog, kind));
+    if (def_.refillLog) engine::logLine(engine::kDefaultLogTag, level_kit::numbered(def_.refillLog, kind));
     p_.kind = kind + 1;
     variants_ = std::min(family.count, built());
     row_ = !family.row.empty();
@@ -181,13 +181,13 @@ void VariantPicker::refill(int kind, const VariantFamily& family) {
     p_.choice = 1;
     placeFirstPage(true);
     for (int n = 1; n <= variants_; ++n) {
-        const std::string file = LevelKit::numbered(family.pictures, n);
+        const std::string file = level_kit::numbered(family.pictures, n);
         item(n)->setNormalImage(file);
         item(n)->setSelectedImage(file);
     }
     // A row has no pages; a paged family brings the arrows back.
     for (const PickerButton& b : def_.buttons)
-        if (b.role != PickerRole::Ok) buttonFor(b.role)->setPosition(row_ ? LevelKit::kParked : placeOnPlate(b.at));
+        if (b.role != PickerRole::Ok) buttonFor(b.role)->setPosition(row_ ? level_kit::kParked : placeOnPlate(b.at));
     if (!row_) return;
     const int n = std::min(static_cast<int>(family.row.size()), variants_);
     for (int i = 0; i < n; ++i) item(i + 1)->setPosition(placeOnPlate(family.row[static_cast<std::size_t>(i)]));
@@ -203,7 +203,7 @@ VariantPicker::Press VariantPicker::press(engine::Ref* sender, bool busy) {
         return Press::Ignored;
 
     if (pressed == p_.ok) {
-        LevelKit::playEffect(def_.sound);
+        level_kit::playEffect(def_.sound);
         squeeze(pressed, def_.okSqueeze);
         return Press::Ok;
     }
@@ -212,14 +212,14 @@ VariantPicker::Press VariantPicker::press(engine::Ref* sender, bool busy) {
     if (pressed == p_.next || pressed == p_.previous) {
         const int to = p_.page + (pressed == p_.next ? 1 : -1);
         if (pressed->getOpacity() != def_.lit || to < 1 || to > pages()) return Press::Ignored;
-        if (def_.pageLog) engine::logLine(engine::kDefaultLogTag, LevelKit::numbered(def_.pageLog, to));
-        LevelKit::playEffect(def_.sound);
+        if (def_.pageLog) engine::logLine(engine::kDefaultLogTag, level_kit::numbered(def_.pageLog, to));
+        level_kit::playEffect(def_.sound);
         turnTo(to);
         return Press::Page;
     }
     for (int n = 1; n <= built(); ++n) {
         if (item(n) != pressed) continue;
-        LevelKit::playEffect(def_.sound);
+        level_kit::playEffect(def_.sound);
         p_.choice = n;
         squeeze(pressed, def_.itemSqueeze);
         return Press::Variant;
@@ -256,7 +256,7 @@ void VariantPicker::turnTo(int page) {
     if (def_.hiddenAtScaleZero) {
         swap(p_.page, page);
     } else {
-        for (int n = 1; n <= built(); ++n) item(n)->setPosition(LevelKit::kParked);
+        for (int n = 1; n <= built(); ++n) item(n)->setPosition(level_kit::kParked);
         const int first = (page - 1) * def_.perPage + 1;
         for (int n = first; n < first + def_.perPage && n <= built(); ++n) item(n)->setPosition(placeOf(n));
     }
@@ -273,7 +273,7 @@ void VariantPicker::swap(int from, int to) {
         }
     };
     pageItems(from, 0.0f, [&](int, engine::MenuItemImage* b, float delay) {
-        if (!def_.hiddenKeepPlace) b->setPosition(LevelKit::kParked);
+        if (!def_.hiddenKeepPlace) b->setPosition(level_kit::kParked);
         engine::FiniteAction* shrink = engine::EaseBackIn::create(engine::ScaleTo::create(def_.swapSeconds, 0));
         b->runAction(engine::Sequence::create(engine::DelayTime::create(delay), shrink));
     });

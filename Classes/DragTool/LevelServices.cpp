@@ -10,7 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
-namespace DragTool {
+namespace drag_tool {
 
 namespace {
 
@@ -33,7 +33,7 @@ bool firstTime(std::span<bool> flags, int n) { return markFirst(flags, n); }
 
 void playVoice(unsigned& voiceId, const std::string& file) {
     engine::AudioPlayer::getInstance().stopEffect(voiceId);
-    voiceId = LevelKit::playEffect(file);
+    voiceId = level_kit::playEffect(file);
 }
 
 void startAlarm(engine::Sprite* overlay, bool& sirenPlayed) {
@@ -92,7 +92,7 @@ void resetArrows(std::span<engine::Sprite*> arrows, float rotation, engine::Vec2
 void parkArrow(engine::Sprite* arrow) {
     if (!arrow) return;
     arrow->setOpacity(0);
-    arrow->setPosition(LevelKit::kParked);
+    arrow->setPosition(level_kit::kParked);
 }
 
 engine::Vec2 convertBetween(const engine::Node* from, engine::Vec2 point, const engine::Node* to) {
@@ -108,4 +108,4 @@ TouchPoints touchPoints(const engine::Touch* touch, const engine::Node* level, c
     return {in(level), in(zoomLayer), in(panelLayer)};
 }
 
-}  // namespace DragTool
+}  // namespace drag_tool

@@ -18,7 +18,7 @@ class Sprite;
 class Touch;
 }  // namespace engine
 
-namespace DragTool {
+namespace drag_tool {
 
 inline constexpr const char* kPanelSound = "panel Entry & Exit.mp3";
 inline constexpr const char* kButtonSound = "Other button.mp3";
@@ -66,4 +66,4 @@ struct TouchPoints {
 TouchPoints touchPoints(const engine::Touch* touch, const engine::Node* level, const engine::Node* zoomLayer,
                         const engine::Node* panelLayer);
 
-}  // namespace DragTool
+}  // namespace drag_tool

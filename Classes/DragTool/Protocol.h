@@ -38,7 +38,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scenes/SceneManager.h"
 
-namespace DragTool {
+namespace drag_tool {
 
 // The level's members the protocol works on.
 struct ProtocolMembers {
@@ -128,7 +128,7 @@ public:
         const ReleaseRules& r = rules_.release;
         if (r.logFirst) logRelease();
         if (r.showsSetting) showSetting();
-        m_.layerDummy->setPosition(LevelKit::kParked);
+        m_.layerDummy->setPosition(level_kit::kParked);
         if (m_.isTouch && !m_.isTouchHold) {
             call(calls_.sceneryRelease);
             m_.isTouchHold = true;
@@ -249,7 +249,7 @@ public:
     // One gated sound at a time: a rub's every move asks, one in each window sounds.
     void playSfx(const char* file) {
         if (m_.isRub) return;
-        m_.rubSoundId = LevelKit::playEffect(file);
+        m_.rubSoundId = level_kit::playEffect(file);
         m_.isRub = true;
         level_->scheduleOnce(&Level::setIsRub, rules_.sfxWindow);
     }
@@ -268,7 +268,7 @@ public:
         level_->unschedule(&Level::startVocal);
         if (calls_.TouchEnable) level_->scheduleOnce(calls_.TouchEnable, rules_.layerInputAfterEntry);
         if (calls_.KeyPadEnable) level_->scheduleOnce(calls_.KeyPadEnable, rules_.layerInputAfterEntry);
-        if (rules_.entryVoice) m_.voiceId = LevelKit::playEffect(rules_.entryVoice);
+        if (rules_.entryVoice) m_.voiceId = level_kit::playEffect(rules_.entryVoice);
     }
 
     // The layer's own touch handling: nothing of the level hangs on it.
@@ -387,4 +387,4 @@ private:
     bool layerKeypadEnabled_ = false;
 };
 
-}  // namespace DragTool
+}  // namespace drag_tool

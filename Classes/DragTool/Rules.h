@@ -12,7 +12,7 @@
 #include "DragTool/ToolTable.h"
 #include "engine/core/Geometry.h"
 
-namespace DragTool {
+namespace drag_tool {
 
 // A tool's own ways in the tray, where they differ from the level's.
 enum Way : unsigned {
@@ -155,4 +155,4 @@ struct Rules {
     bool leaveSwitchesInputOff = false;  // the back key also switches the event dispatcher off
 };
 
-}  // namespace DragTool
+}  // namespace drag_tool

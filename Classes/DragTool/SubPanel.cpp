@@ -1,6 +1,6 @@
 #include "DragTool/SubPanel.h"
 
-namespace DragTool {
+namespace drag_tool {
 
 namespace {
 
@@ -39,4 +39,4 @@ void SubPanel::slideIn(std::optional<float> soundSeconds) { picker_.slideIn(soun
 
 void SubPanel::slideOut() { picker_.slideOut(); }
 
-}  // namespace DragTool
+}  // namespace drag_tool

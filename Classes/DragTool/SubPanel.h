@@ -13,7 +13,7 @@
 #include "VariantPicker.h"
 #include "engine/core/Geometry.h"
 
-namespace DragTool {
+namespace drag_tool {
 
 struct SubPanelMembers {
     engine::Layer*& subPanel;
@@ -60,4 +60,4 @@ private:
     SubPanelLayout layout_;
 };
 
-}  // namespace DragTool
+}  // namespace drag_tool

@@ -11,7 +11,7 @@
 
 #include "engine/core/Geometry.h"
 
-namespace DragTool {
+namespace drag_tool {
 
 // A tool sprite's opacity is its tray state.
 inline constexpr std::uint8_t kOffered = 255;  // in the tray after its ride-in, or armed again on the body
@@ -85,4 +85,4 @@ struct ToolDef {
 
 using ToolTable = std::span<const ToolDef>;
 
-}  // namespace DragTool
+}  // namespace drag_tool

@@ -10,7 +10,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 
-namespace DragTool {
+namespace drag_tool {
 
 namespace {
 
@@ -85,7 +85,7 @@ engine::Vec2 Tray::spot(int n, Way way) const {
 }
 
 void Tray::build() {
-    m_.toolTray = LevelKit::makeSprite(rules_.plate);
+    m_.toolTray = level_kit::makeSprite(rules_.plate);
     m_.toolTray->setPosition(rules_.trayBuilt);
     m_.panelLayer->addChild(m_.toolTray);
 
@@ -96,7 +96,7 @@ void Tray::build() {
 
 void Tray::buildTool(int n, const ToolDef& row) {
     const auto i = static_cast<std::size_t>(n);
-    engine::Sprite* tool = LevelKit::makeSprite(row.image);
+    engine::Sprite* tool = level_kit::makeSprite(row.image);
     tool->setAnchorPoint(row.anchor);
     tool->setScaleX(row.scale.x);
     tool->setScaleY(row.scale.y);
@@ -109,7 +109,7 @@ void Tray::buildTool(int n, const ToolDef& row) {
     const engine::Size size = tool->getContentSize();
 
     if (row.shadow) {
-        engine::Sprite* shadow = LevelKit::makeSprite(row.shadow);
+        engine::Sprite* shadow = level_kit::makeSprite(row.shadow);
         shadow->setAnchorPoint(row.shadowAnchor);
         shadow->setScale(row.shadowScale);
         shadow->setPosition(engine::Vec2{size.width / 2, rules_.shadowBaseY} + row.shadowOffset);
@@ -118,13 +118,13 @@ void Tray::buildTool(int n, const ToolDef& row) {
     }
 
     if (row.cap == Cap::Bottle && row.capImage) {
-        engine::Sprite* cap = LevelKit::makeSprite(row.capImage);
+        engine::Sprite* cap = level_kit::makeSprite(row.capImage);
         cap->setPosition(rules_.capBuilt);
         m_.panelLayer->addChild(cap, 2);
         m_.toolCaps[i] = cap;
         m_.capRestPoints[i] = row.capRest;
     } else if (row.cap == Cap::Tip && row.capImage) {
-        engine::Sprite* tip = LevelKit::makeSprite(row.capImage);
+        engine::Sprite* tip = level_kit::makeSprite(row.capImage);
         tip->setAnchorPoint({0.5f, 1});
         tip->setOpacity(0);
         tip->setPosition(rules_.tipAt.of(size));
@@ -133,7 +133,7 @@ void Tray::buildTool(int n, const ToolDef& row) {
     }
 
     if (row.label) {
-        engine::Sprite* label = LevelKit::makeSprite(row.label);
+        engine::Sprite* label = level_kit::makeSprite(row.label);
         label->setPosition(size.width / 2, size.height / 2);
         tool->addChild(label, 5);
     }
@@ -300,4 +300,4 @@ engine::Vec2 Tray::tipOffset(int n) const {
     return t ? def(n)->tip.of(t->getContentSize()) : engine::Vec2{};
 }
 
-}  // namespace DragTool
+}  // namespace drag_tool

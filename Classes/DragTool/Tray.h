@@ -8,7 +8,7 @@
 // Every tool number is checked against every array it touches: a number
 // outside an array, or one the table has no tool for, does nothing.
 //
-// The sequencer (DragTool::Protocol) calls: build() in CreatePanel; dip() or
+// The sequencer (drag_tool::Protocol) calls: build() in CreatePanel; dip() or
 // rise(), rideOutIdle(), riseIn(n) in setPanelTool; flyHome(n, next) in
 // ToolComplete; sendHome(n) in touchEndAction; pickable(n) and onPicked(n) in
 // the pick; follow(n) and tipOffset(n) in the drag followers. A level's own
@@ -29,7 +29,7 @@ class Node;
 class Sprite;
 }  // namespace engine
 
-namespace DragTool {
+namespace drag_tool {
 
 // The level's members the tray works on, all indexed by tool number.
 struct TrayMembers {
@@ -125,4 +125,4 @@ private:
     TrayRules rules_;
 };
 
-}  // namespace DragTool
+}  // namespace drag_tool

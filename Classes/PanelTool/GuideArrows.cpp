@@ -8,7 +8,7 @@
 namespace panel_tool {
 
 engine::Sprite* setAero(engine::Vec2 position, float scale, int angle, engine::Node* parent, int& arrowTag) {
-    engine::Sprite* arrow = LevelKit::makeSprite(kArrowPicture);
+    engine::Sprite* arrow = level_kit::makeSprite(kArrowPicture);
     const float s = scale * screenFactorX();
     arrow->setScale(s);
     arrow->setPosition(position);

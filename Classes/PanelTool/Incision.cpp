@@ -63,7 +63,7 @@ Cut cut(const Stage& stage, const IncisionParts& parts, const IncisionRules& rul
         // It restarts at most every 0.5 s, however fast the strokes come.
         fountain->resetSystem();
         fountain->runAction(engine::DelayTime::create(0.5f));
-        LevelKit::playEffect("Knife.mp3");
+        level_kit::playEffect("Knife.mp3");
         stage.hint->HideHint();
     }
     const float p = line->getPercentage();

@@ -31,19 +31,19 @@ void loadSyringe(const Stage& stage, const InjectionParts& parts, const Injectio
     parts.syringe->stopAllActions();
     parts.syringe->setVisible(false);
     parts.syringe->setPosition(rules.loadedAt);
-    parts.syringe->setTexture(LevelKit::numbered(rules.usedLook, choice));
+    parts.syringe->setTexture(level_kit::numbered(rules.usedLook, choice));
 }
 
 void giveInjection(const Stage& stage, const InjectionParts& parts, const InjectionRules& rules, int choice) {
     *stage.currentTool = 0;
-    LevelKit::playEffect("tap button.mp3");
+    level_kit::playEffect("tap button.mp3");
     *stage.nextStep = rules.nextStep;
     stage.touchOff();
     stage.hint->HideHint();
     engine::Sprite* site = parts.site;
     site->stopAllActions();
     if (rules.siteShowsUsed) {
-        site->setTexture(LevelKit::numbered(rules.usedLook, choice));
+        site->setTexture(level_kit::numbered(rules.usedLook, choice));
         site->runAction(afterDelay(1, engine::Hide::create()));
     } else {
         site->setVisible(false);
@@ -55,7 +55,7 @@ void giveInjection(const Stage& stage, const InjectionParts& parts, const Inject
     }
     syringe->setPosition(rules.comesBackFrom.value_or(parts.home));
     stage.stepBurst(site->getPosition(), 0);
-    LevelKit::playEffect("Injection.mp3");
+    level_kit::playEffect("Injection.mp3");
     parts.alarm->stopAllActions();
     parts.alarm->runAction(engine::FadeTo::create(rules.alarmFadeSeconds, 0));
     engine::AudioPlayer::getInstance().stopEffect(*parts.siren);

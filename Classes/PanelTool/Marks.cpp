@@ -40,7 +40,7 @@ bool mark(const Stage& stage, const MarkingParts& parts, const MarkingRules& rul
         line->setScaleY(0);
         line->setOpacity(255);
         line->runAction(engine::ScaleTo::create(0.2f, 1.0f));
-        LevelKit::playEffect("Marker pen.mp3");
+        level_kit::playEffect("Marker pen.mp3");
         removeTargetArrow(stage, parts.lines.size(), i);
     }
     *stage.nextStep = rules.nextStep;
@@ -70,7 +70,7 @@ bool setPins(const Stage& stage, const PinParts& parts, const PinRules& rules) {
         // Drawn at full size from the next frame on.
         pin->setScale(0, 1);
         pin->runAction(engine::ScaleTo::create(0, 1.0f));
-        engine::ParticleSystem* sparks = LevelKit::makeParticles("KnifeParticle.plist");
+        engine::ParticleSystem* sparks = level_kit::makeParticles("KnifeParticle.plist");
         sparks->setScale(1);
         sparks->setPosition(pin->getPosition());
         sparks->setAutoRemoveOnFinish(true);
@@ -87,7 +87,7 @@ bool setPins(const Stage& stage, const PinParts& parts, const PinRules& rules) {
         } else {
             tool->runAction(engine::Sequence::create(engine::RotateTo::create(0.05f, 30), engine::RotateTo::create(0.05f, 0)));
         }
-        LevelKit::playEffect(rules.sound);
+        level_kit::playEffect(rules.sound);
     }
     if (!std::all_of(parts.pins.begin(), parts.pins.end(), pinSet)) return false;
     *stage.nextStep = rules.nextStep;

@@ -11,8 +11,8 @@ namespace panel_tool {
 namespace {
 
 void picture(const RetractorParts& parts, const RetractorRules& rules) {
-    parts.cover->setTexture(LevelKit::numbered(rules.coverLook, *parts.count));
-    parts.body->setTexture(LevelKit::numbered(rules.bodyLook, *parts.count + 1));
+    parts.cover->setTexture(level_kit::numbered(rules.coverLook, *parts.count));
+    parts.body->setTexture(level_kit::numbered(rules.bodyLook, *parts.count + 1));
 }
 
 void moveHint(const Stage& stage, const RetractorRules& rules, int count) {
@@ -44,7 +44,7 @@ bool setRetractor(const Stage& stage, const RetractorParts& parts, const Retract
     stage.hint->HideHint();
     stage.hint->BlinkHint(rules.tapHere);
     bringBarIn(parts, rules);
-    LevelKit::playEffect("open it up.mp3");
+    level_kit::playEffect("open it up.mp3");
     parts.tool->stopAllActions();
     parts.tool->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::MoveTo::create(0.3f, rules.setAt), engine::RotateTo::create(0.3f, -20)),
@@ -62,7 +62,7 @@ bool openingTap(const Stage& stage, const RetractorParts& parts, const Retractor
     if (*stage.currentTool != kOpeningTaps || !holds(parts.body, *stage.zoomPoint) || count > 3) return false;
     ++count;
     parts.bar->setPercentage(count * 25.0f);
-    LevelKit::playEffect("Skin pull With Claw.mp3");
+    level_kit::playEffect("Skin pull With Claw.mp3");
     parts.line->setVisible(false);
     picture(parts, rules);
     if (count == 1) run(hooks.firstOpening);
@@ -87,7 +87,7 @@ bool closingTap(const Stage& stage, const RetractorParts& parts, const Retractor
     picture(parts, rules);
     run(hooks.closingTap);
     moveHint(stage, rules, count);
-    LevelKit::playEffect("Skin pull With Claw.mp3");
+    level_kit::playEffect("Skin pull With Claw.mp3");
     if (count != 0) return true;
     *stage.currentTool = 0;
     run(hooks.closed);

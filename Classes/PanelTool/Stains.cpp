@@ -14,7 +14,7 @@ namespace panel_tool {
 
 void startPour(engine::ParticleSystem* pour) {
     pour->resetSystem();
-    LevelKit::playEffect("liquid Drop.mp3");
+    level_kit::playEffect("liquid Drop.mp3");
 }
 
 void stopPour(engine::ParticleSystem* pour) {
@@ -63,7 +63,7 @@ bool rub(const Stage& stage, const RubParts& parts, const RubRules& rules) {
         if (parts.soak->getOpacity() <= 249) parts.soak->setOpacity(static_cast<std::uint8_t>(parts.soak->getOpacity() + 3));
         if (idle(stain) && stain->getScaleY() < 1.0f) {
             stain->runAction(engine::ScaleTo::create(0.2f, stain->getScaleX() + 0.03f, stain->getScaleY() + 0.03f));
-            LevelKit::playEffect("cotton rub.mp3");
+            level_kit::playEffect("cotton rub.mp3");
         }
         return false;
     }

@@ -26,7 +26,7 @@ void downwardArrow(const Stage& stage, engine::Vec2 at) { setAero(at, 1.0f, -90,
 
 }  // namespace
 
-void tapSound() { LevelKit::playEffect("tap button.mp3"); }
+void tapSound() { level_kit::playEffect("tap button.mp3"); }
 
 void runHint(HintAnimation* hint, const Hint& h) {
     if (h.kind == Hint::Kind::Keep) return;
@@ -155,7 +155,7 @@ void offerParts(const ToolParts& parts, const Tray& tray) {
 
 engine::Sprite* makeTraySprite(const Stage& stage, const Look& look, engine::Vec2 at) {
     if (!look.file) return nullptr;
-    engine::Sprite* sprite = LevelKit::makeSprite(look.file);
+    engine::Sprite* sprite = level_kit::makeSprite(look.file);
     sprite->setAnchorPoint(look.anchor);
     sprite->setPosition(at);
     (look.onLevel ? stage.level : static_cast<engine::Node*>(stage.panelLayer))->addChild(sprite, look.z);
@@ -170,12 +170,12 @@ engine::Sprite* makeTraySprite(const Stage& stage, const Look& look, engine::Vec
 
 engine::ParticleSystem* fillBottle(engine::Sprite* bottle, const Liquid& liquid) {
     const engine::Size size = bottle->getContentSize();
-    engine::ParticleSystem* pour = LevelKit::makeParticles(liquid.pour);
+    engine::ParticleSystem* pour = level_kit::makeParticles(liquid.pour);
     pour->setPosition(size.width / 2, size.height - 20);
     bottle->addChild(pour);
     pour->stopSystem();
     if (liquid.label) {
-        engine::Sprite* label = LevelKit::makeSprite(liquid.label);
+        engine::Sprite* label = level_kit::makeSprite(liquid.label);
         label->setPosition(size.width / 2, size.height / 2);
         bottle->addChild(label);
     }
@@ -183,7 +183,7 @@ engine::ParticleSystem* fillBottle(engine::Sprite* bottle, const Liquid& liquid)
 }
 
 engine::Sprite* soakTip(engine::Sprite* cotton, const Soak& soak) {
-    engine::Sprite* tip = LevelKit::makeSprite(soak.file);
+    engine::Sprite* tip = level_kit::makeSprite(soak.file);
     tip->setPosition(soak.at);
     tip->setOpacity(0);
     cotton->addChild(tip);

@@ -37,7 +37,7 @@ void enterLevel(const Stage& stage, const LevelRules& rules) {
 }
 
 void endLevel(const Stage& stage, const LevelRules& rules, SettingPanel* homeButton) {
-    if (rules.closingVoiceOver) LevelKit::playEffect(rules.closingVoiceOver);
+    if (rules.closingVoiceOver) level_kit::playEffect(rules.closingVoiceOver);
     stage.panelLayer->stopAllActions();
     stage.panelLayer->setPosition(10000, 100000);
     homeButton->OpenSettingPanel();

@@ -9,9 +9,9 @@
 
 namespace baby {
 
-using DragTool::Cap;
-using DragTool::followIn;
-using DragTool::Offset;
+using drag_tool::Cap;
+using drag_tool::followIn;
+using drag_tool::Offset;
 using engine::Vec2;
 
 inline constexpr int kTrayTools = 10;
@@ -31,7 +31,7 @@ enum Tool {
 };
 
 // By tool number; row 0 is no tool.
-inline constexpr DragTool::ToolDef kTools[] = {
+inline constexpr drag_tool::ToolDef kTools[] = {
     {},
     {.image = "Panel_Injuction.png",
      .shadow = "Panrl_Injuction_Shadow.png",

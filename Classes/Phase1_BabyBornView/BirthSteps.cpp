@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kTapSound = "tap button.mp3";
 constexpr const char* kPullSound = "Skin pull back Tap.mp3";
 
-void playEffect(const char* file) { LevelKit::playEffect(file); }
+void playEffect(const char* file) { level_kit::playEffect(file); }
 
 void raiseProgress(engine::ProgressTimer* bar, float by) {
     const float now = bar->getPercentage();
@@ -54,7 +54,7 @@ void Phase1_BabyBornView::pickRetractor() {
 
 void Phase1_BabyBornView::moveRetractor() {
     if (!meetsZone()) return;
-    DragTool::parkArrow(guideArrows[0]);
+    drag_tool::parkArrow(guideArrows[0]);
     if (tray.state(baby::kRetractor) != 0) return;
     tray.setState(baby::kRetractor, 1);
     // It stays at 255 on the body: a tap takes it again.
@@ -73,8 +73,8 @@ void Phase1_BabyBornView::applyOpeningRow(int row) {
     wound->setScaleY(r.woundScaleY);
     connector->setPosition(r.connectorAt);
     connectorUp->setPosition(r.connectorAt);
-    connector->setTexture(LevelKit::numbered("P1_connector_%d.png", r.image));
-    connectorUp->setTexture(LevelKit::numbered("P1_connector_up_%d.png", r.image));
+    connector->setTexture(level_kit::numbered("P1_connector_%d.png", r.image));
+    connectorUp->setTexture(level_kit::numbered("P1_connector_up_%d.png", r.image));
 }
 
 void Phase1_BabyBornView::openWound() {
@@ -110,7 +110,7 @@ void Phase1_BabyBornView::openWound() {
         progressFrame->runAction(engine::EaseBackIn::create(engine::MoveTo::create(0.7f, kProgressAway)));
         progressTimer->stopAllActions();
         progressTimer->setPercentage(100);
-        retractor->setOpacity(DragTool::kPlaced);
+        retractor->setOpacity(drag_tool::kPlaced);
         tray.setState(kRetractor, 2);
         holdTouchOFF(1);
         cryingSoundId = engine::AudioPlayer::getInstance().playEffect("Baby_Cry.mp3", true, 1.0f, 0.0f, 1.0f);
@@ -140,7 +140,7 @@ void Phase1_BabyBornView::closeWound() {
         wound->setOpacity(0);
         cutLine->setVisible(true);
         retractor->setVisible(true);
-        retractor->setPosition(DragTool::convertBetween(zoomLayer, connector->getPosition(), panelLayer));
+        retractor->setPosition(drag_tool::convertBetween(zoomLayer, connector->getPosition(), panelLayer));
         progressFrame->runAction(engine::EaseBackIn::create(engine::MoveTo::create(0.7f, kProgressAway)));
         progressTimer->stopAllActions();
         progressTimer->setPercentage(100);
@@ -193,7 +193,7 @@ void Phase1_BabyBornView::pickScissors() {
 
 void Phase1_BabyBornView::moveScissors() {
     if (!meetsZone()) return;
-    DragTool::parkArrow(guideArrows[0]);
+    drag_tool::parkArrow(guideArrows[0]);
     if (tray.state(baby::kScissors) != 0) return;
     tray.setState(baby::kScissors, 1);
     engine::Sprite* scissors = tray.tool(baby::kScissors);

@@ -27,7 +27,7 @@ void Phase1_BabyBornView::pickStapler() {
         setRedEffect();
         playVocal("PUT SOME STITCHES .mp3");
     }
-    LevelKit::playEffect("tap button.mp3");
+    level_kit::playEffect("tap button.mp3");
     for (int j = 0; j < baby::kPins; ++j) {
         if (staplePins[j]->getOpacity() != 0) continue;
         guideArrows[j]->setScale(0.5f);
@@ -42,8 +42,8 @@ void Phase1_BabyBornView::moveStapler() {
         engine::Sprite* pin = staplePins[j];
         // A pin still growing cannot be stapled again.
         if (meets(pin) && pin->getOpacity() != 255 && pin->getNumberOfRunningActions() == 0) {
-            LevelKit::playEffect("Stapler Use.mp3");
-            DragTool::parkArrow(guideArrows[j]);
+            level_kit::playEffect("Stapler Use.mp3");
+            drag_tool::parkArrow(guideArrows[j]);
             if (stapler->getNumberOfRunningActions() == 0) {
                 engine::Animation* clack = engine::Animation::create();
                 clack->addSpriteFrameWithFile("Stepler_Open.png");
@@ -53,7 +53,7 @@ void Phase1_BabyBornView::moveStapler() {
             }
             pin->runAction(engine::Sequence::create(engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0),
                                                     engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1, 1))));
-            engine::ParticleSystem* blood = LevelKit::makeParticles("Blood_Fountain.plist");
+            engine::ParticleSystem* blood = level_kit::makeParticles("Blood_Fountain.plist");
             blood->setPosition(pin->getPosition());
             blood->setScale(0.5f);
             blood->setAutoRemoveOnFinish(true);
@@ -103,7 +103,7 @@ void Phase1_BabyBornView::deliverBaby() {
     if (checkVocalOnce(17))
         playVocal(odd ? "YOU DID A GREAT JOB WELL DONE .mp3" : "WOW LOOK AT A MAMMA SHE IS SO HAPPY WITH A BABY .mp3");
     Hint->HideHint();
-    DragTool::parkArrow(guideArrows[0]);
+    drag_tool::parkArrow(guideArrows[0]);
     particle1->ResetParticle(true, {0, 0}, 0.2f, true);
     setting1->OpenSettingPanel();
     // Reported as the pulse first shows, on the next frame.
@@ -118,7 +118,7 @@ void Phase1_BabyBornView::deliverBaby() {
     backdrop->setPosition(baby::kScreenCentre);
     addChild(backdrop, 10000);
 
-    finaleSkeleton = LevelKit::makeSkeleton("Phase_1.json", "Phase_1.atlas");
+    finaleSkeleton = level_kit::makeSkeleton("Phase_1.json", "Phase_1.atlas");
     finaleSkeleton->setPosition(baby::kFinaleAt);
     addChild(finaleSkeleton, 10000);
     finaleSkeleton->setAnimation(1, "Animation", true);

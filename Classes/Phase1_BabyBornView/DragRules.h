@@ -6,7 +6,7 @@
 
 namespace baby {
 
-inline constexpr DragTool::Rules kDragRules{
+inline constexpr drag_tool::Rules kDragRules{
     .entryVoice = "LET'S PERFORM A SURGERY AND HELP THE BABY OUT.mp3",
 };
 

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kTapSound = "tap button.mp3";
 
-void playEffect(const char* file) { LevelKit::playEffect(file); }
+void playEffect(const char* file) { level_kit::playEffect(file); }
 
 // A tool placed on the body lies with its left edge on the zone point.
 engine::Vec2 besideZone(engine::Vec2 zoneInTray, const engine::Sprite* tool) {
@@ -34,15 +34,15 @@ void Phase1_BabyBornView::pickSyringe() {
     const int state = tray.state(baby::kSyringe);
     if (state == 0) {
         if (checkVocalOnce(1)) playVocal("USE AN INJECTION .mp3");
-        syringe->setTexture(LevelKit::numbered("InjectionOnBody%d.png", subPanelChoice));
+        syringe->setTexture(level_kit::numbered("InjectionOnBody%d.png", subPanelChoice));
         playEffect(kTapSound);
         guideArrows[0]->setPosition(targetZone->getPosition());
         ViewZoomIn();
     } else if (state == 1) {
         stopRedEffect();
         playEffect("Injection.mp3");
-        tray.setState(baby::kSyringe, DragTool::kDone);
-        syringe->setTexture(LevelKit::numbered("InjectionOnBody%d_1.png", subPanelChoice));
+        tray.setState(baby::kSyringe, drag_tool::kDone);
+        syringe->setTexture(level_kit::numbered("InjectionOnBody%d_1.png", subPanelChoice));
         finishTool(baby::kSyringe);
     }
 }
@@ -50,9 +50,9 @@ void Phase1_BabyBornView::pickSyringe() {
 void Phase1_BabyBornView::moveSyringe() {
     if (tray.state(baby::kSyringe) != 0 || !meetsZone()) return;
     engine::Sprite* syringe = tray.tool(baby::kSyringe);
-    DragTool::parkArrow(guideArrows[0]);
+    drag_tool::parkArrow(guideArrows[0]);
     syringe->setPosition(besideZone(zoneInTray(), syringe));
-    syringe->setOpacity(DragTool::kPlaced);
+    syringe->setOpacity(drag_tool::kPlaced);
     currentTool = 0;
     holdTouchOFF(1);
     subPanelControl.slideIn();
@@ -73,9 +73,9 @@ void Phase1_BabyBornView::pickBottle(int n) {
 void Phase1_BabyBornView::moveBottle(int n) {
     if (!meetsZone()) return;
     engine::Sprite* bottle = tray.tool(n);
-    DragTool::parkArrow(guideArrows[0]);
+    drag_tool::parkArrow(guideArrows[0]);
     bottle->setPosition(baby::kPouredBottleAt);
-    bottle->setOpacity(DragTool::kPlaced);
+    bottle->setOpacity(drag_tool::kPlaced);
     // The pour is bound to this bottle now, whatever toolNo holds when it runs.
     bottle->runAction(engine::Sequence::create(
         engine::RotateTo::create(0.7f, -85), engine::CallFunc::create([this, n] { startParticles(n); }),
@@ -149,7 +149,7 @@ void Phase1_BabyBornView::pickMarker() {
         arrow->setScale(0.5f);
         arrow->stopAllActions();
         arrow->setRotation(-200);
-        DragTool::bob(arrow, {20, 10});
+        drag_tool::bob(arrow, {20, 10});
         arrow->setPosition(markLines[k]->getPosition() + engine::Vec2{20, 0});
     }
 }
@@ -159,7 +159,7 @@ void Phase1_BabyBornView::moveMarker() {
         engine::Sprite* segment = markLines[n];
         if (meets(segment) && segment->getOpacity() != 255) {
             playEffect("Marker pen.mp3");
-            DragTool::parkArrow(guideArrows[n]);
+            drag_tool::parkArrow(guideArrows[n]);
             // The line grows from its left end.
             segment->runAction(engine::Sequence::create(
                 engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0, 1),
@@ -194,10 +194,10 @@ void Phase1_BabyBornView::moveScalpel() {
     engine::Sprite* scalpel = tray.tool(kScalpel);
     const int state = tray.state(kScalpel);
     if (state == 0 && meetsZone()) {
-        DragTool::parkArrow(guideArrows[0]);
+        drag_tool::parkArrow(guideArrows[0]);
         scalpel->setPosition(besideZone(zoneInTray(), scalpel));
         scalpel->setRotation(-20);
-        scalpel->setOpacity(DragTool::kPlaced);
+        scalpel->setOpacity(drag_tool::kPlaced);
         currentTool = 0;
         holdTouchOFF(1);
         subPanelControl.slideIn();
@@ -206,7 +206,7 @@ void Phase1_BabyBornView::moveScalpel() {
     // The zone hops along the cut and waits for the blade before it hops again.
     if (state != 1 || targetZone->getNumberOfRunningActions() > 0 || !meetsZone()) return;
     playEffect("Knife.mp3");
-    engine::ParticleSystem* blood = LevelKit::makeParticles("Blood_Fountain.plist");
+    engine::ParticleSystem* blood = level_kit::makeParticles("Blood_Fountain.plist");
     blood->setPosition(targetZone->getPosition());
     blood->setScale(0.5f);
     blood->setAutoRemoveOnFinish(true);

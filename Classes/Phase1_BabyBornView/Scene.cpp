@@ -14,7 +14,7 @@
 namespace {
 
 engine::ProgressTimer* makeBar(const char* picture) {
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(LevelKit::makeSprite(picture));
+    engine::ProgressTimer* bar = engine::ProgressTimer::create(level_kit::makeSprite(picture));
     bar->setType(engine::ProgressTimer::Type::Bar);
     // Fills from the left edge, whole in height.
     bar->setMidpoint({0, 1});
@@ -24,7 +24,7 @@ engine::ProgressTimer* makeBar(const char* picture) {
 }
 
 engine::Sprite* addSprite(engine::Node* parent, const char* picture, engine::Vec2 at, int z) {
-    engine::Sprite* s = LevelKit::makeSprite(picture);
+    engine::Sprite* s = level_kit::makeSprite(picture);
     s->setPosition(at);
     parent->addChild(s, z);
     return s;
@@ -36,7 +36,7 @@ void Phase1_BabyBornView::buildScene() {
     using namespace baby;
 
     addSprite(this, "Common_Back_BG.png", kScreenCentre, 0)->setColor({80, 80, 80});
-    engine::ParticleSystem* ambient = LevelKit::makeParticles("PhaseCoomonParticle.plist");
+    engine::ParticleSystem* ambient = level_kit::makeParticles("PhaseCoomonParticle.plist");
     ambient->setPosition(kScreenCentre);
     addChild(ambient, 500);
 
@@ -62,12 +62,12 @@ void Phase1_BabyBornView::buildZoomLayer() {
     zoomBase = {1, 1};
 
     for (engine::Sprite*& arrow : guideArrows) {
-        arrow = LevelKit::makeSprite("Arow.png");
+        arrow = level_kit::makeSprite("Arow.png");
         arrow->setAnchorPoint({0, 0.5f});
         arrow->setRotation(-90);
-        arrow->setPosition(LevelKit::kParked);
+        arrow->setPosition(level_kit::kParked);
         zoomLayer->addChild(arrow, 1000000);
-        DragTool::bob(arrow, {0, 20});
+        drag_tool::bob(arrow, {0, 20});
     }
 
     addSprite(zoomLayer, "P1_bg_ipad.png", kScreenCentre, 0);
@@ -80,7 +80,7 @@ void Phase1_BabyBornView::buildZoomLayer() {
     bellyMask = addSprite(zoomLayer, "P1_mask_belly.png", {386.99f, 520.99f}, 2);
 
     // Head down between the body and the belly skin until the last step.
-    babySkeleton = LevelKit::makeSkeleton("Baby.json", "Baby.atlas");
+    babySkeleton = level_kit::makeSkeleton("Baby.json", "Baby.atlas");
     babySkeleton->setScale(0.7f, -0.7f);
     babySkeleton->setPosition(kBabyStart);
     zoomLayer->addChild(babySkeleton, 1);

@@ -9,7 +9,7 @@
 
 void Phase1_BabyBornView::touchBeganAction() {
     using namespace baby;
-    DragTool::resetArrows(guideArrows, -90, {0, 20});
+    drag_tool::resetArrows(guideArrows, -90, {0, 20});
     Hint->HideHint();
     switch (currentTool) {
     case kSyringe: pickSyringe(); break;
@@ -54,7 +54,7 @@ bool Phase1_BabyBornView::meets(const engine::Node* node) const {
 bool Phase1_BabyBornView::meetsZone() const { return meets(targetZone); }
 
 engine::Vec2 Phase1_BabyBornView::zoneInTray() const {
-    return DragTool::convertBetween(zoomLayer, targetZone->getPosition(), panelLayer);
+    return drag_tool::convertBetween(zoomLayer, targetZone->getPosition(), panelLayer);
 }
 
 void Phase1_BabyBornView::finishTool(int n) {

@@ -25,7 +25,7 @@ void Phase1_BabyBornView::CreatePanel() {
 
     // The pours start stopped; each bottle's step starts and stops its own.
     auto addPour = [](engine::Sprite* bottle, const char* file, float dx) {
-        engine::ParticleSystem* pour = LevelKit::makeParticles(file);
+        engine::ParticleSystem* pour = level_kit::makeParticles(file);
         if (!bottle) return pour;
         const engine::Size s = bottle->getContentSize();
         pour->setPosition(s.width / 2 + dx, s.height - 25);
@@ -41,11 +41,11 @@ void Phase1_BabyBornView::setPanelTool(engine::Node*, int n) { drag.setPanelTool
 
 // The retractor comes back twice: it closes the wound after the scissors, and
 // the stapler follows its closing instead of the scissors.
-DragTool::Offer Phase1_BabyBornView::remapTool(int n) {
-    if (tray.state(baby::kRetractor) == DragTool::kDone && tray.state(baby::kScissors) == DragTool::kDone &&
-        tray.state(baby::kStapler) != DragTool::kDone)
+drag_tool::Offer Phase1_BabyBornView::remapTool(int n) {
+    if (tray.state(baby::kRetractor) == drag_tool::kDone && tray.state(baby::kScissors) == drag_tool::kDone &&
+        tray.state(baby::kStapler) != drag_tool::kDone)
         n = baby::kStapler;
-    if (tray.state(baby::kRetractor) == 2 && tray.state(baby::kScissors) == DragTool::kDone) {
+    if (tray.state(baby::kRetractor) == 2 && tray.state(baby::kScissors) == drag_tool::kDone) {
         rearmRetractor();
         return {.n = 0, .dips = false};
     }
@@ -55,7 +55,7 @@ DragTool::Offer Phase1_BabyBornView::remapTool(int n) {
 void Phase1_BabyBornView::rearmRetractor() {
     tray.leave();
     engine::Sprite* retractor = tray.tool(baby::kRetractor);
-    retractor->setOpacity(DragTool::kOffered);
+    retractor->setOpacity(drag_tool::kOffered);
     targetZone->setPosition(baby::kRearmZone);
     Hint->BlinkHint(retractor->getPosition() + baby::kOpeningHandFromRetractor);
 }
@@ -154,7 +154,7 @@ void Phase1_BabyBornView::setSubPanelTexture(SubPanelFor kind) {
 }
 
 void Phase1_BabyBornView::MenuSelector(engine::Ref* sender) {
-    using Press = DragTool::SubPanel::Press;
+    using Press = drag_tool::SubPanel::Press;
     switch (subPanelControl.press(sender, isTouch)) {
     case Press::Variant:
         chooseVariant(subPanelChoice);
@@ -171,11 +171,11 @@ void Phase1_BabyBornView::chooseVariant(int choice) {
     // The tool parked on the body wears the chosen variant at once.
     using pickers::kBabyFamilies;
     if (subPanelKind == SubPanelInjection + 1) {
-        tray.tool(baby::kSyringe)->setTexture(LevelKit::numbered(kBabyFamilies[SubPanelInjection].look, choice));
+        tray.tool(baby::kSyringe)->setTexture(level_kit::numbered(kBabyFamilies[SubPanelInjection].look, choice));
     } else if (subPanelKind == SubPanelCutter + 1) {
         engine::Sprite* scalpel = tray.tool(baby::kScalpel);
         scalpel->setRotation(0);
-        scalpel->setTexture(LevelKit::numbered(kBabyFamilies[SubPanelCutter].look, choice));
+        scalpel->setTexture(level_kit::numbered(kBabyFamilies[SubPanelCutter].look, choice));
     }
 }
 
@@ -184,12 +184,12 @@ void Phase1_BabyBornView::confirmSubPanel() {
     if (subPanelKind == SubPanelInjection + 1) {
         engine::Sprite* syringe = tray.tool(baby::kSyringe);
         tray.setState(baby::kSyringe, 1);
-        syringe->setOpacity(DragTool::kOffered);
+        syringe->setOpacity(drag_tool::kOffered);
         const engine::Vec2 at = syringe->getPosition();
         Hint->OneWayHintAnimation(0, at.x + 60, at.y + 80, at.x + 10, at.y + 10, kLongHint, 1);
     } else if (subPanelKind == SubPanelCutter + 1) {
         tray.setState(baby::kScalpel, 1);
-        tray.tool(baby::kScalpel)->setOpacity(DragTool::kOffered);
+        tray.tool(baby::kScalpel)->setOpacity(drag_tool::kOffered);
         stepCounter = 0;
         const engine::Vec2 zone = targetZone->getPosition();
         const engine::Sprite* lastMark = markLines[baby::kSegments - 1];

@@ -22,16 +22,16 @@ inline engine::Vec2 at(float x, float y) { return {x * sx(), y * sy()}; }
 
 // Sprites are scaled by the screen factors, as the knee level's layout is.
 inline engine::Sprite* makeSprite(const std::string& file) {
-    engine::Sprite* sprite = LevelKit::makeSprite(file);
+    engine::Sprite* sprite = level_kit::makeSprite(file);
     sprite->setScale(sx(), sy());
     return sprite;
 }
 
-using LevelKit::kParked;
-using LevelKit::makeParticles;
-using LevelKit::numbered;
+using level_kit::kParked;
+using level_kit::makeParticles;
+using level_kit::numbered;
 
-inline unsigned playSfx(const std::string& file, bool loop = false) { return LevelKit::playEffect(file, loop); }
+inline unsigned playSfx(const std::string& file, bool loop = false) { return level_kit::playEffect(file, loop); }
 
 // Goes home: a move to the place, hidden, then parked out of play.
 inline engine::Sequence* flyHome(float seconds, engine::Vec2 place, bool backOut) {

@@ -10,13 +10,13 @@
 
 namespace head {
 
-using DragTool::ToolWays;
-using DragTool::NextOffer;
-using DragTool::Rules;
-using DragTool::ReleaseLog;
-using DragTool::kReturnsTo;
-using DragTool::kLeavesAtOnce;
-using DragTool::kNoOffer;
+using drag_tool::ToolWays;
+using drag_tool::NextOffer;
+using drag_tool::Rules;
+using drag_tool::ReleaseLog;
+using drag_tool::kReturnsTo;
+using drag_tool::kLeavesAtOnce;
+using drag_tool::kNoOffer;
 
 inline constexpr ToolWays kToolWays[] = {
     {.first = 12, .last = 17, .ways = kLeavesAtOnce},              // the bolts
@@ -30,7 +30,7 @@ inline constexpr NextOffer kNextOffers[] = {
 inline constexpr Rules kDragRules{
     .tray = {.trayBuilt = {384, 60},
              .toolBuilt = {384, 90},
-             .capBuilt = LevelKit::kParked,  // until its bottle first rides in
+             .capBuilt = level_kit::kParked,  // until its bottle first rides in
              .leaveClickAt = -1,             // the level's end stops the dip and its clicks
              .firstOffer = {.n = 1},
              .ways = kToolWays},

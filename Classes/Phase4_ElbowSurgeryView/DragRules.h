@@ -9,13 +9,13 @@
 
 namespace elbow {
 
-using DragTool::ToolWays;
-using DragTool::NextOffer;
-using DragTool::RiseGroup;
-using DragTool::Rules;
-using DragTool::kRisesTo;
-using DragTool::kReturnsTo;
-using DragTool::kFliesTo;
+using drag_tool::ToolWays;
+using drag_tool::NextOffer;
+using drag_tool::RiseGroup;
+using drag_tool::Rules;
+using drag_tool::kRisesTo;
+using drag_tool::kReturnsTo;
+using drag_tool::kFliesTo;
 
 inline constexpr ToolWays kToolWays[] = {
     {.first = 7, .last = 8, .spot = {384, 10}, .ways = kRisesTo | kReturnsTo | kFliesTo},

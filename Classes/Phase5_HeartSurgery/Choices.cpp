@@ -20,7 +20,7 @@ namespace {
 constexpr int kInjection = 0;
 constexpr int kCutter = 1;
 
-void tapSound() { LevelKit::playEffect(pickers::kHeartLayer.sound); }
+void tapSound() { level_kit::playEffect(pickers::kHeartLayer.sound); }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ static void confirmInjection(Phase5_HeartSurgery& level, engine::Vec2 hintFrom, 
     level.traySyringe->setVisible(false);
     level.traySyringe->setPosition(576, 834);
     level.traySyringe->setTexture(
-        LevelKit::numbered(pickers::kHeartInjection.secondLook, level.injectionChoice));
+        level_kit::numbered(pickers::kHeartInjection.secondLook, level.injectionChoice));
 }
 
 // The cutter wears the look chosen; the player picks it again to cut.
@@ -85,7 +85,7 @@ static void confirmCutter(Phase5_HeartSurgery& level) {
     level.hintAnimation->HideHint();
     level.hintAnimation->OneWayHintAnimation(0, 377, 750, 378, 249, 10000, 1);
     level.TouchOn();
-    level.cutter->setTexture(LevelKit::numbered(pickers::kHeartCutter.look, level.cutterChoice));
+    level.cutter->setTexture(level_kit::numbered(pickers::kHeartCutter.look, level.cutterChoice));
 }
 
 // A picture dresses the tool with its look at once and becomes the choice;
@@ -95,7 +95,7 @@ static bool okPressed(panel_tool::ChoiceLayer& layer, engine::Ref* item, engine:
     int tag = 0;
     const panel_tool::ChoiceLayer::Press press = layer.press(item, tag);
     if (press == panel_tool::ChoiceLayer::Press::Picture) {
-        tool->setTexture(LevelKit::numbered(look, tag));
+        tool->setTexture(level_kit::numbered(look, tag));
         choice = tag;
     }
     return press == panel_tool::ChoiceLayer::Press::Ok;

@@ -23,7 +23,7 @@
 
 namespace {
 
-void play(const char* file) { LevelKit::playEffect(file); }
+void play(const char* file) { level_kit::playEffect(file); }
 
 engine::CallFunc* call(std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); }
 

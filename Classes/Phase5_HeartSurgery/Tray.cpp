@@ -42,7 +42,7 @@ const Phase5_HeartSurgery::Tools& Phase5_HeartSurgery::tools() {
 }
 
 void Phase5_HeartSurgery::OnPanelTool() {
-    toolTray = LevelKit::makeSprite("Panel_plate.png");
+    toolTray = level_kit::makeSprite("Panel_plate.png");
     toolTray->setPosition(384, 90.5f);
     panelLayer->addChild(toolTray);
     tools().build(*this);

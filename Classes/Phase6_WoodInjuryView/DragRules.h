@@ -9,12 +9,12 @@
 
 namespace stomach {
 
-using DragTool::ToolWays;
-using DragTool::NextOffer;
-using DragTool::ToolFlight;
-using DragTool::Rules;
-using DragTool::kRisesTo;
-using DragTool::kReturnsTo;
+using drag_tool::ToolWays;
+using drag_tool::NextOffer;
+using drag_tool::ToolFlight;
+using drag_tool::Rules;
+using drag_tool::kRisesTo;
+using drag_tool::kReturnsTo;
 
 inline constexpr ToolWays kToolWays[] = {
     {.first = 3, .last = 3, .spot = {384, -60}, .ways = kRisesTo | kReturnsTo},

@@ -9,13 +9,13 @@
 
 namespace shoulder {
 
-using DragTool::ToolWays;
-using DragTool::NextOffer;
-using DragTool::RiseGroup;
-using DragTool::Rules;
-using DragTool::ReleaseLog;
-using DragTool::kRisesTo;
-using DragTool::kReturnsTo;
+using drag_tool::ToolWays;
+using drag_tool::NextOffer;
+using drag_tool::RiseGroup;
+using drag_tool::Rules;
+using drag_tool::ReleaseLog;
+using drag_tool::kRisesTo;
+using drag_tool::kReturnsTo;
 
 inline constexpr ToolWays kToolWays[] = {
     {.first = 9, .last = 9, .spot = {384, 60}, .ways = kRisesTo | kReturnsTo},  // the screws

@@ -13,14 +13,14 @@
 
 namespace head2 {
 
-using DragTool::ToolWays;
-using DragTool::NextOffer;
-using DragTool::Rules;
-using DragTool::ReleaseLog;
-using DragTool::kRisesTo;
-using DragTool::kReturnsTo;
-using DragTool::kRisesBackIn;
-using DragTool::kLeavesAtOnce;
+using drag_tool::ToolWays;
+using drag_tool::NextOffer;
+using drag_tool::Rules;
+using drag_tool::ReleaseLog;
+using drag_tool::kRisesTo;
+using drag_tool::kReturnsTo;
+using drag_tool::kRisesBackIn;
+using drag_tool::kLeavesAtOnce;
 
 inline constexpr int kTrimmerHeld = 25;
 inline constexpr int kTrayAway = 300;
@@ -41,7 +41,7 @@ inline constexpr NextOffer kNextOffers[] = {
 inline constexpr Rules kDragRules{
     .tray = {.trayBuilt = {384, 60},
              .toolBuilt = {384, 90},
-             .capBuilt = LevelKit::kParked,
+             .capBuilt = level_kit::kParked,
              .firstTool = 0,
              .firstOffer = {.n = 0},
              .ways = kToolWays},

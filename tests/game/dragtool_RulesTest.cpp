@@ -27,8 +27,8 @@
 
 namespace {
 
-using DragTool::Rules;
-using DragTool::ToolDef;
+using drag_tool::Rules;
+using drag_tool::ToolDef;
 using engine::Vec2;
 
 constexpr int kRows = 24;  // tools 0 to 23, every one the same small bottle
@@ -48,9 +48,9 @@ constexpr const char* kPut = "tool put in panel.mp3";
 // A drag level of the fewest parts, bound to the shared code as a level is.
 class StandIn : public engine::Layer {
 public:
-    explicit StandIn(const Rules& rules, DragTool::ToolTable rows = kTools)
+    explicit StandIn(const Rules& rules, drag_tool::ToolTable rows = kTools)
         : tray({trayLayer, plate, tools, caps, shadows, capRests, targets, states, homeSpot}, rows,
-               [this] { LevelKit::playEffect(kPut); }, rules.tray),
+               [this] { level_kit::playEffect(kPut); }, rules.tray),
           drag(this,
                {atLevel, atBody, atTray, body, trayLayer, tip, zone, pointers, rest.x, rest.y, holding, handed, busy,
                 holds, voice, rubId, rubbing, listener, hand, home, &releases},
@@ -69,15 +69,15 @@ public:
         addChild(hand, 100000);
         body = engine::Layer::create();
         addChild(body, 0);
-        tip = LevelKit::makeSprite("MovePoint.png");
+        tip = level_kit::makeSprite("MovePoint.png");
         tip->setVisible(false);
         body->addChild(tip, 1000);
-        zone = LevelKit::makeSprite("MovePoint.png");
+        zone = level_kit::makeSprite("MovePoint.png");
         zone->setVisible(false);
         body->addChild(zone, 1000);
         for (engine::Sprite*& p : pointers) {
-            p = LevelKit::makeSprite("Arow.png");
-            p->setPosition(LevelKit::kParked);
+            p = level_kit::makeSprite("Arow.png");
+            p->setPosition(level_kit::kParked);
             body->addChild(p, 1000000);
         }
         trayLayer = engine::Layer::create();
@@ -157,8 +157,8 @@ public:
     Vec2 targets[30];
     int states[30] = {};
     Vec2 homeSpot;
-    DragTool::Tray tray;
-    DragTool::Protocol<StandIn> drag;
+    drag_tool::Tray tray;
+    drag_tool::Protocol<StandIn> drag;
 
     // What the protocol did.
     struct Offered {
@@ -230,7 +230,7 @@ const Level& levelNamed(const std::string& name) {
 
 class DragStandIn : public screens_test::ScreenTest {
 protected:
-    void startLevel(const Rules& rules, DragTool::ToolTable rows = kTools) {
+    void startLevel(const Rules& rules, drag_tool::ToolTable rows = kTools) {
         scene = engine::Scene::create();
         level = new StandIn(rules, rows);
         ASSERT_TRUE(level->init());
@@ -306,9 +306,9 @@ TEST_P(LevelRules, AnOfferDipsTheTrayClicksTwiceAndTheToolIsPickableAfterThreeSe
     EXPECT_TRUE(level->busy);
     stepTo(t0 + 2.95);
     EXPECT_FALSE(level->busy);
-    EXPECT_EQ(tool(2)->getOpacity(), DragTool::kIdle) << "risen, not yet offered";
+    EXPECT_EQ(tool(2)->getOpacity(), drag_tool::kIdle) << "risen, not yet offered";
     stepTo(t0 + 3.05);
-    EXPECT_EQ(tool(2)->getOpacity(), DragTool::kOffered);
+    EXPECT_EQ(tool(2)->getOpacity(), drag_tool::kOffered);
     EXPECT_TRUE(standsAt(tool(2), {384, 60}));
     const std::vector<double> clicks = playsAfter(kClick, t0);
     ASSERT_EQ(clicks.size(), 2u);
@@ -335,7 +335,7 @@ TEST_P(LevelRules, TheFirstOfferRisesFromBelowOnlyWhereTheLevelSaysSo) {
         EXPECT_TRUE(standsAt(level->plate, {384, 90}));
     }
     stepTo(t0 + 3.05);
-    EXPECT_EQ(tool(L().firstOffer)->getOpacity(), DragTool::kOffered);
+    EXPECT_EQ(tool(L().firstOffer)->getOpacity(), drag_tool::kOffered);
     const std::vector<double> clicks = playsAfter(kClick, t0);
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_NEAR(clicks[0], L().firstRises ? 1.0 : L().clickAt, 1.5 * kFrame);
@@ -349,14 +349,14 @@ TEST_P(LevelRules, AFinishedToolRestsFliesHomeGreyedAndOffersTheNextAsItLands) {
     const double t0 = now();
     level->ToolComplete();
     EXPECT_EQ(level->handed, 0);
-    EXPECT_EQ(level->states[3], DragTool::kDone);
+    EXPECT_EQ(level->states[3], drag_tool::kDone);
     stepTo(t0 + L().flightWait - 2 * kFrame);
     EXPECT_TRUE(standsAt(tool(3), {300, 700})) << "still resting";
     stepTo(t0 + L().flightWait + 0.5 + 2 * kFrame);
     EXPECT_TRUE(standsAt(tool(3), {384, 60}));
     EXPECT_EQ(static_cast<int>(playsAfter(kPut, 0).size()), puts + 1);
     stepTo(t0 + L().flightWait + 0.6 + 2 * kFrame);
-    EXPECT_EQ(tool(3)->getOpacity(), DragTool::kIdle);
+    EXPECT_EQ(tool(3)->getOpacity(), drag_tool::kIdle);
     stepTo(t0 + L().flightWait + 1.1 + 2 * kFrame);
     ASSERT_FALSE(level->offers.empty());
     EXPECT_EQ(level->offers.back().n, 4);
@@ -383,7 +383,7 @@ TEST_P(LevelRules, APickScanGoesOnPastATapStepOnlyWhereTheLevelSaysSo) {
     wait(0.1);
     for (int n : {3, 4}) {
         tool(n)->setPosition({384, 60});
-        tool(n)->setOpacity(DragTool::kOffered);
+        tool(n)->setOpacity(drag_tool::kOffered);
     }
     level->tapTools = {3};
     down({384, 150});
@@ -406,7 +406,7 @@ TEST_P(LevelRules, TheSubPanelsTouchConfirmComesBeforeOrBehindTheBusyGate) {
     wait(5.1);
     level->confirmsSaw.clear();
     tool(2)->setPosition({384, 60});
-    tool(2)->setOpacity(DragTool::kOffered);
+    tool(2)->setOpacity(drag_tool::kOffered);
     down({384, 150});
     ASSERT_EQ(level->confirmsSaw.size(), 1u);
     EXPECT_EQ(level->confirmsSaw[0], L().confirmAfterPick ? 2 : 0) << "after the pick, or before it";
@@ -579,7 +579,7 @@ TEST_P(OwnSpots, AToolRisesReturnsAndFliesToItsOwnSpot) {
     startLevel(*l.rules);
     offerAndWait(s.offer);
     EXPECT_TRUE(standsAt(tool(s.tool), s.risesTo));
-    EXPECT_EQ(tool(s.tool)->getOpacity(), DragTool::kOffered);
+    EXPECT_EQ(tool(s.tool)->getOpacity(), drag_tool::kOffered);
     dragFrom(s.risesTo);
     wait(0.6);
     EXPECT_TRUE(standsAt(tool(s.tool), s.returnsTo));
@@ -607,7 +607,7 @@ TEST_F(DragStandIn, ElbowAndShoulderDipTheTrayWithNoToolForOfferZero) {
         stepTo(t0 + 3.1);
         EXPECT_TRUE(standsAt(level->plate, {384, 90}));
         EXPECT_EQ(playsAfter(kClick, t0).size(), 2u);
-        for (int n = 1; n < kRows; ++n) EXPECT_NE(tool(n)->getOpacity(), DragTool::kOffered) << n;
+        for (int n = 1; n < kRows; ++n) EXPECT_NE(tool(n)->getOpacity(), drag_tool::kOffered) << n;
     }
 }
 
@@ -616,14 +616,14 @@ TEST_F(DragStandIn, ElbowAndShoulderDipTheTrayWithNoToolForOfferZero) {
 struct Next {
     const char* level;
     int done;
-    int offers;     // DragTool::kNoOffer: nothing
+    int offers;     // drag_tool::kNoOffer: nothing
     double at;      // after ToolComplete
     bool putSound;  // lands with the put-back sound
 };
 
 const Next kNexts[] = {
     {"baby", 3, 4, 2.1, true},
-    {"head", 9, DragTool::kNoOffer, 0, true},  // the drill: the problem parts follow
+    {"head", 9, drag_tool::kNoOffer, 0, true},  // the drill: the problem parts follow
     {"head", 21, 22, 2.1, true},                // 22: the level's end
     {"elbow", 3, 4, 1.6, true},
     {"elbow", 6, 19, 1.6, true},  // the claw's closing brings the needle
@@ -652,7 +652,7 @@ TEST_P(NextOffers, AFinishedToolOffersTheLevelsNextNumber) {
     level->ToolComplete();
     wait(3);
     EXPECT_EQ(playsAfter(kPut, t0).size(), c.putSound ? 1u : 0u);
-    if (c.offers == DragTool::kNoOffer) {
+    if (c.offers == drag_tool::kNoOffer) {
         EXPECT_TRUE(level->offers.empty());
         return;
     }
@@ -675,7 +675,7 @@ TEST_F(DragStandIn, TheTrimmerIsToolZeroHeldAsTwentyFiveAndRisesEasedIn) {
     stepTo(t0 + 1.5 + 0.1);
     EXPECT_LT(tool(0)->getPositionY(), -600) << "it backs down before it rises";
     stepTo(t0 + 3.05);
-    ASSERT_EQ(tool(0)->getOpacity(), DragTool::kOffered);
+    ASSERT_EQ(tool(0)->getOpacity(), drag_tool::kOffered);
     down({384, 80});
     EXPECT_EQ(level->picks, std::vector<int>{head2::kTrimmerHeld});
     EXPECT_EQ(level->holding, head2::kTrimmerHeld);
@@ -701,7 +701,7 @@ constexpr ToolDef kHeldRows[] = {
      .tipScale = 10,
      .heldZoneScale = 15},
     {.image = "Panel_Red_Bottal.png",
-     .cap = DragTool::Cap::Bottle,
+     .cap = drag_tool::Cap::Bottle,
      .capImage = "Panel_Bottal_Cap.png",
      .capRest = {270, 300},
      .capThrow = {-150, 0},
@@ -715,9 +715,9 @@ TEST_F(DragStandIn, AHeldToolTakesItsRowsMirrorTipAndZoneScales) {
     wait(0.1);
     for (int n : {1, 3}) {
         tool(n)->setPosition({384, 60});
-        tool(n)->setOpacity(DragTool::kOffered);
+        tool(n)->setOpacity(drag_tool::kOffered);
     }
-    tool(3)->setOpacity(DragTool::kIdle);
+    tool(3)->setOpacity(drag_tool::kIdle);
     down({384, 150});
     move({384, 250});
     EXPECT_EQ(level->holding, 1);
@@ -726,8 +726,8 @@ TEST_F(DragStandIn, AHeldToolTakesItsRowsMirrorTipAndZoneScales) {
     EXPECT_EQ(level->zone->getScaleX(), 15.0f);
     up({384, 250});
     wait(0.7);
-    tool(1)->setOpacity(DragTool::kIdle);
-    tool(3)->setOpacity(DragTool::kOffered);
+    tool(1)->setOpacity(drag_tool::kIdle);
+    tool(3)->setOpacity(drag_tool::kOffered);
     level->zone->setScale(1);
     down({384, 150});
     move({384, 250});
@@ -772,15 +772,15 @@ TEST(DragToolVoices, BoolAndByteFlagsLetEachNumberThroughOnceAndNoneOutsideThem)
     bool bools[4] = {};
     unsigned char bytes[4] = {};
     for (int n : {0, 3}) {
-        EXPECT_TRUE(DragTool::firstTime(bools, n)) << n;
-        EXPECT_FALSE(DragTool::firstTime(bools, n)) << n;
-        EXPECT_TRUE(DragTool::firstTime(bytes, n)) << n;
-        EXPECT_FALSE(DragTool::firstTime(bytes, n)) << n;
+        EXPECT_TRUE(drag_tool::firstTime(bools, n)) << n;
+        EXPECT_FALSE(drag_tool::firstTime(bools, n)) << n;
+        EXPECT_TRUE(drag_tool::firstTime(bytes, n)) << n;
+        EXPECT_FALSE(drag_tool::firstTime(bytes, n)) << n;
     }
-    EXPECT_TRUE(DragTool::firstTime(bools, 1));
+    EXPECT_TRUE(drag_tool::firstTime(bools, 1));
     for (int n : {-1, 4, 100}) {
-        EXPECT_FALSE(DragTool::firstTime(bools, n)) << n;
-        EXPECT_FALSE(DragTool::firstTime(bytes, n)) << n;
+        EXPECT_FALSE(drag_tool::firstTime(bools, n)) << n;
+        EXPECT_FALSE(drag_tool::firstTime(bytes, n)) << n;
     }
 }
 

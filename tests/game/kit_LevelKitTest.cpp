@@ -17,9 +17,9 @@ struct LevelKitMakers : GameFixture, ::testing::Test {};
 
 TEST_F(LevelKitMakers, MissingFilesGiveNodesThatCanBePlacedAndRun) {
     engine::Scene* stage = game.stage();
-    engine::ParticleSystem* burst = LevelKit::makeParticles("No Such Burst.plist");
-    engine::SkeletonAnimation* figure = LevelKit::makeSkeleton("No Such.json", "No Such.atlas");
-    engine::Sprite* picture = LevelKit::makeSprite("No Such Picture.png");
+    engine::ParticleSystem* burst = level_kit::makeParticles("No Such Burst.plist");
+    engine::SkeletonAnimation* figure = level_kit::makeSkeleton("No Such.json", "No Such.atlas");
+    engine::Sprite* picture = level_kit::makeSprite("No Such Picture.png");
     ASSERT_NE(burst, nullptr);
     ASSERT_NE(figure, nullptr);
     ASSERT_NE(picture, nullptr);
@@ -34,10 +34,10 @@ TEST_F(LevelKitMakers, MissingFilesGiveNodesThatCanBePlacedAndRun) {
 }
 
 TEST(LevelKitNames, NumberedFillsThePatternAndKeepsLongNamesWhole) {
-    EXPECT_EQ(LevelKit::numbered("Panel_Cutter_%d.png", 2), "Panel_Cutter_2.png");
-    EXPECT_EQ(LevelKit::numbered("InjectionOnBody%d_1.png", 10), "InjectionOnBody10_1.png");
+    EXPECT_EQ(level_kit::numbered("Panel_Cutter_%d.png", 2), "Panel_Cutter_2.png");
+    EXPECT_EQ(level_kit::numbered("InjectionOnBody%d_1.png", 10), "InjectionOnBody10_1.png");
     const std::string longName(120, 'a');
-    EXPECT_EQ(LevelKit::numbered((longName + "%d.png").c_str(), 7), longName + "7.png");
+    EXPECT_EQ(level_kit::numbered((longName + "%d.png").c_str(), 7), longName + "7.png");
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 
 namespace {
 
-using DragTool::Follow;
-using DragTool::Offset;
-using DragTool::ToolDef;
+using drag_tool::Follow;
+using drag_tool::Offset;
+using drag_tool::ToolDef;
 using engine::Vec2;
 
 TEST(DragToolData, OffsetsMixAConstantWithTheToolsWidthAndHeight) {
@@ -34,7 +34,7 @@ TEST(DragToolData, OffsetsMixAConstantWithTheToolsWidthAndHeight) {
 }
 
 TEST(DragToolData, ATableSaysInWhichStatesAToolFollows) {
-    constexpr Follow some = DragTool::followIn({0, 2});
+    constexpr Follow some = drag_tool::followIn({0, 2});
     EXPECT_TRUE(some.allows(0));
     EXPECT_FALSE(some.allows(1));
     EXPECT_TRUE(some.allows(2));
@@ -49,8 +49,8 @@ TEST(DragToolData, ATableSaysInWhichStatesAToolFollows) {
 // A level of 21 tools with room for 50, whose table leaves tool 3 out.
 constexpr ToolDef kTools[] = {
     {},
-    {.image = "A.png", .follows = DragTool::followIn({0})},
-    {.image = "B.png", .cap = DragTool::Cap::Bottle, .capImage = "Cap.png", .capRest = {380, 187}},
+    {.image = "A.png", .follows = drag_tool::followIn({0})},
+    {.image = "B.png", .cap = drag_tool::Cap::Bottle, .capImage = "Cap.png", .capRest = {380, 187}},
     {},
     {.image = "D.png", .follows = Follow{.always = true}, .tip = {{0, 0, 0.5f}, {0, 0.5f, 0}}},
 };
@@ -75,7 +75,7 @@ protected:
     int states[50] = {};
     Vec2 home;
     int puts = 0;
-    DragTool::Tray tray{{panelLayer, toolTray, sprites, caps, shadows, capRest, targets, states, home},
+    drag_tool::Tray tray{{panelLayer, toolTray, sprites, caps, shadows, capRest, targets, states, home},
                         kTools,
                         [this] { ++puts; }};
 };
@@ -122,7 +122,7 @@ TEST_F(WiderTray, AFlightHomeLandsGreyedAndCallsOnOnce) {
     EXPECT_EQ(sprites[1]->getPosition(), home);
     EXPECT_EQ(puts, 1);
     f.game.stepSeconds(0.1);
-    EXPECT_EQ(sprites[1]->getOpacity(), DragTool::kIdle);
+    EXPECT_EQ(sprites[1]->getOpacity(), drag_tool::kIdle);
     f.game.stepSeconds(0.5);
     EXPECT_EQ(landed, 1);
     f.game.stepSeconds(2);
@@ -135,10 +135,10 @@ class NineVariants : public ::testing::Test {
 protected:
     void SetUp() override {
         level = f.game.stage();
-        DragTool::SubPanelLayout layout;
+        drag_tool::SubPanelLayout layout;
         layout.variants = 9;
-        panel = std::make_unique<DragTool::SubPanel>(
-            DragTool::SubPanelMembers{subPanel, plate, menu, prev, next, ok, items, slots, kind, page, choice}, layout);
+        panel = std::make_unique<drag_tool::SubPanel>(
+            drag_tool::SubPanelMembers{subPanel, plate, menu, prev, next, ok, items, slots, kind, page, choice}, layout);
         panel->build(level, 100, [this](engine::Ref* sender) { last = panel->press(sender, false); });
         panel->refill(1, {"Look_%d.png", 9});
     }
@@ -158,8 +158,8 @@ protected:
     engine::MenuItemImage* items[11] = {};
     Vec2 slots[3];
     int kind = 0, page = 0, choice = 0;
-    DragTool::SubPanel::Press last = DragTool::SubPanel::Press::Ignored;
-    std::unique_ptr<DragTool::SubPanel> panel;
+    drag_tool::SubPanel::Press last = drag_tool::SubPanel::Press::Ignored;
+    std::unique_ptr<drag_tool::SubPanel> panel;
 };
 
 TEST_F(NineVariants, PagesTurnThroughAllThreeAndBack) {
@@ -176,10 +176,10 @@ TEST_F(NineVariants, PagesTurnThroughAllThreeAndBack) {
     EXPECT_EQ(items[9]->getPosition(), slots[2]);
     EXPECT_EQ(items[4]->getPosition(), Vec2(100000, 100000));
     pressAndRest(next);  // dimmed: nothing
-    EXPECT_EQ(last, DragTool::SubPanel::Press::Ignored);
+    EXPECT_EQ(last, drag_tool::SubPanel::Press::Ignored);
     EXPECT_EQ(page, 3);
     pressAndRest(items[8]);
-    EXPECT_EQ(last, DragTool::SubPanel::Press::Variant);
+    EXPECT_EQ(last, drag_tool::SubPanel::Press::Variant);
     EXPECT_EQ(choice, 8);
     pressAndRest(prev);
     pressAndRest(prev);

@@ -342,7 +342,7 @@ TEST_F(ChestStep, TheIncisionTakesTwentyFiveStrokesDownTheChest) {
         engine::Sprite* point = onBody("ChestPoint.png", {378, 809});
         point->setScale(0.5f);
         engine::ProgressTimer* line = bar("Chest_Line.png", {378, 562}, {0.5f, 1}, {0, 1});
-        engine::ParticleSystem* fountain = LevelKit::makeParticles("Blood_Fountain.plist");
+        engine::ParticleSystem* fountain = level_kit::makeParticles("Blood_Fountain.plist");
         tiny.zoomLayer->addChild(fountain, 500);
         fountain->stopSystem();
         engine::Sprite* knife = onTray("Panel_Cutter_1.png", c.trayHome, {0.85f, 0.95f});

@@ -14,7 +14,7 @@ namespace {
 using namespace picker_test;
 using namespace pickers;
 
-constexpr Vec2 kParked = LevelKit::kParked;
+constexpr Vec2 kParked = level_kit::kParked;
 
 // ---- pages ----
 
@@ -58,7 +58,7 @@ protected:
             pages += (pages.empty() ? "" : "|") + shown();
             for (const char c : shown()) {
                 if (c - '0' <= count) {
-                    EXPECT_EQ(picture(item(c - '0')), LevelKit::numbered(pattern, c - '0'));
+                    EXPECT_EQ(picture(item(c - '0')), level_kit::numbered(pattern, c - '0'));
                 }
             }
             if (s->next->getOpacity() != def.lit || press(s->next) != Press::Page) break;

@@ -53,11 +53,11 @@ TEST_F(PickerTest, ThePlateColoursStandInOneRowWithoutArrowsUntilAPagedFamilyRet
     const Vec2 row[] = {{154, 100}, {314, 100}, {454, 100}, {614, 100}};
     for (int n = 1; n <= 4; ++n) {
         EXPECT_EQ(item(n)->getPosition(), row[n - 1]);
-        EXPECT_EQ(picture(item(n)), LevelKit::numbered("Plate%d.png", n));
+        EXPECT_EQ(picture(item(n)), level_kit::numbered("Plate%d.png", n));
     }
     EXPECT_EQ(shown(), "1234");
-    EXPECT_EQ(s->previous->getPosition(), LevelKit::kParked);
-    EXPECT_EQ(s->next->getPosition(), LevelKit::kParked);
+    EXPECT_EQ(s->previous->getPosition(), level_kit::kParked);
+    EXPECT_EQ(s->next->getPosition(), level_kit::kParked);
     EXPECT_EQ(press(s->next), Press::Ignored) << "one row, no second page";
     EXPECT_EQ(press(item(4)), Press::Variant);
     EXPECT_EQ(s->choice, 4);
