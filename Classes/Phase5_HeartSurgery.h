@@ -180,6 +180,10 @@ public:
     // The level's tools (HeartRules.h) bound to its members.
     using Tools = panel_tool::ToolTable<Phase5_HeartSurgery>;
     static const Tools& tools();
+    // The sprites the shared chest-opening steps work on.
+    panel_tool::InjectionParts injectionParts();
+    panel_tool::IncisionParts incisionParts();
+    panel_tool::RetractorParts retractorParts();
 
 private:
     // Step extras of the sequencer's table.
@@ -215,10 +219,6 @@ private:
     // Touch released: the cutter's own way home.
     void releaseCutter();
     void stepBurst(engine::Vec2 at, float delay);
-    // The sprites the shared chest-opening steps work on.
-    panel_tool::InjectionParts injectionParts();
-    panel_tool::IncisionParts incisionParts();
-    panel_tool::RetractorParts retractorParts();
     // A looping effect that does not start once the level is leaving.
     unsigned playLoop(const char* file);
     void stopLoops();

@@ -4,8 +4,10 @@
 #include "HintAnimation.h"
 #include "LevelKit.h"
 #include "ParticleSetup.h"
+#include "PanelTool/Injection.h"
 #include "PanelTool/Motions.h"
 #include "Phase5_HeartSurgery.h"
+#include "Phase5_HeartSurgery/HeartRules.h"
 #include "VariantPickerDefs.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioPlayer.h"
@@ -24,30 +26,10 @@ void tapSound() { level_kit::playEffect(pickers::kHeartLayer.sound); }
 
 }  // namespace
 
-void Phase5_HeartSurgery::InjectionAction() {
-    traySyringe->stopAllActions();
-    traySyringe->runAction(panel_tool::pulse(1.25f, 1.18f));
-    syringeShadow->stopAllActions();
-    syringeShadow->setVisible(false);
-    hintAnimation->HideHint();
-    hintAnimation->BlinkHint({568, 674});
-    panel_tool::zoomIn(zoomLayer, {0.6f, 0.58f}, 1.18f, -45);
-    layerDummy->setScale(30, 40);
-}
+void Phase5_HeartSurgery::InjectionAction() { pickUpTool(1); }
 
 void Phase5_HeartSurgery::dropSyringe() {
-    const engine::Rect tip = layerDummy->getBoundingBox();
-    if (!tip.intersectsRect(bodySyringe->getBoundingBox()) && !tip.intersectsRect(hintAnimation->hand->getBoundingBox()))
-        return;
-    currentTool = 0;
-    layerDummy->setScale(1);
-    CreateInjectionSelectionLayer();
-    traySyringe->stopAllActions();
-    traySyringe->runAction(engine::Sequence::create(engine::JumpTo::create(0.5f, {576, 834}, 300, 1),
-                                                    engine::Hide::create(), engine::Place::create({10000, 100000})));
-    bodySyringe->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::Show::create()));
-    hintAnimation->HideHint();
-    stepBurst(bodySyringe->getPosition(), 0.5f);
+    panel_tool::dropSyringe(stage, injectionParts(), heart::kInjection, [this] { CreateInjectionSelectionLayer(); });
 }
 
 void Phase5_HeartSurgery::CreateInjectionSelectionLayer() {
@@ -70,12 +52,7 @@ static void confirmInjection(Phase5_HeartSurgery& level, engine::Vec2 hintFrom, 
     level.selectionLayer[kInjection].park();
     level.hintAnimation->HideHint();
     level.hintAnimation->OneWayHintAnimation(0, hintFrom.x, hintFrom.y, hintTo.x, hintTo.y, 10000, 1);
-    level.currentTool = 2;
-    level.traySyringe->stopAllActions();
-    level.traySyringe->setVisible(false);
-    level.traySyringe->setPosition(576, 834);
-    level.traySyringe->setTexture(
-        level_kit::numbered(pickers::kHeartInjection.secondLook, level.injectionChoice));
+    panel_tool::loadSyringe(level.stage, level.injectionParts(), heart::kInjection, level.injectionChoice);
 }
 
 // The cutter wears the look chosen; the player picks it again to cut.
