@@ -196,6 +196,24 @@ TEST_F(BabyTouch, ASyringeLetGoShortOfTheArmGoesBackToTheTray) {
     EXPECT_EQ(sounds("tap button.mp3"), 2);
 }
 
+// The platform may cancel a touch mid-drag: it ends there, or the tool would stay in hand for good.
+TEST_F(BabyTouch, ACancelledDragReleasesTheToolAsAnEndDoes) {
+    ASSERT_TRUE(waitForOffer(baby::kSyringe));
+    down(kTray);
+    ASSERT_EQ(level->currentTool, 1);
+    for (int i = 1; i <= 20; ++i) {
+        move(kTray + Vec2{3.0f * i, 7.0f * i});
+        frames(1);
+    }
+    engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Cancelled, 1, kTray + Vec2{60, 140});
+    EXPECT_EQ(level->currentTool, 0);
+    EXPECT_TRUE(level->isTouchHold);
+    wait(0.7);
+    EXPECT_EQ(tool(1)->getPosition(), level->toolHome);
+    EXPECT_FALSE(level->isTouch);
+    EXPECT_TRUE(pickable(1));
+}
+
 TEST_F(BabyTouch, TheDragHintStartsAgainAfterARelease) {
     ASSERT_TRUE(waitForOffer(baby::kSyringe));
     drag(kTray, {450, 250}, 0.5);
