@@ -138,16 +138,25 @@ void EventDispatcher::finishDispatch() {
     pendingAdds_.clear();
 }
 
+void EventDispatcher::forgetTouch(int id) {
+    touches_.erase(id);
+    for (auto& l : listeners_)
+        if (l->type_ == EventListener::Type::TouchOneByOne) static_cast<TouchListener*>(l.get())->claimed_.erase(id);
+}
+
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
-    if (!enabled_) return;
+    if (!enabled_) {
+        // A touch that begins or ends unheard is over for everyone: its old
+        // taker must not hear the moves of the next touch with its id.
+        if (phase != TouchPhase::Moved) forgetTouch(id);
+        return;
+    }
     RefPtr<Touch> touch;
     if (phase == TouchPhase::Began) {
+        forgetTouch(id);
         touch = RefPtr<Touch>(new Touch(id, location));
         touch->release();  // the RefPtr holds the only reference
         touches_[id] = touch;
-        for (auto& l : listeners_)
-            if (l->type_ == EventListener::Type::TouchOneByOne)
-                static_cast<TouchListener*>(l.get())->claimed_.erase(id);
     } else {
         auto it = touches_.find(id);
         if (it == touches_.end()) return;

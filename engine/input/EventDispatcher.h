@@ -50,6 +50,7 @@ public:
 private:
     std::vector<EventListener*> orderedListeners(EventListener::Type type);
     bool deliverable(const EventListener* l) const;
+    void forgetTouch(int id);
     void finishDispatch();
 
     std::vector<RefPtr<EventListener>> listeners_;

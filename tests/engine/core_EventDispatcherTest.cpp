@@ -293,6 +293,29 @@ TEST_F(EventDispatcherTest, SwitchedOffDropsEventsAndReportsIt) {
     EXPECT_EQ(take(), (std::vector<std::string>{"A:began", "A:moved", "A:ended"}));
 }
 
+// A touch that ends while the gate is shut is over: the next touch with its
+// id, begun while still shut, must not reach the old taker once it opens.
+TEST_F(EventDispatcherTest, ATouchEndedOrBegunWhileSwitchedOffLeavesNoTaker) {
+    listen(child(layer), "A", true);
+    touch(TouchPhase::Began);
+    dispatcher().setEnabled(false);
+    touch(TouchPhase::Ended);
+    touch(TouchPhase::Began);
+    dispatcher().setEnabled(true);
+    touch(TouchPhase::Moved);
+    touch(TouchPhase::Ended);
+    EXPECT_EQ(take(), (std::vector<std::string>{"A:began"}));
+
+    // Its began alone unheard is enough: the old claim goes with it.
+    touch(TouchPhase::Began);
+    dispatcher().setEnabled(false);
+    touch(TouchPhase::Began);
+    dispatcher().setEnabled(true);
+    touch(TouchPhase::Moved);
+    touch(TouchPhase::Cancelled);
+    EXPECT_EQ(take(), (std::vector<std::string>{"A:began"}));
+}
+
 TEST_F(EventDispatcherTest, ListenerSwitchingTheDispatcherOffSilencesTheRestOfTheDispatch) {
     listen(child(layer), "below");
     TouchListener* top = listen(child(layer), "top");
