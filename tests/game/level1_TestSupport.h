@@ -40,26 +40,9 @@ protected:
     void wait(double seconds) { game.stepSeconds(seconds); }
     void frames(int n) { game.step(n); }
 
-    // ---- touches ----
-    void down(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Began, 1, p); }
-    void move(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Moved, 1, p); }
-    void up(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Ended, 1, p); }
+    // ---- touches (down, move, up and drag are the screen tests') ----
     // Down, one frame, up.
-    void tap(Vec2 p) {
-        down(p);
-        frames(1);
-        up(p);
-    }
-    // Down at a, a move every frame along the line to b, then up (as the driver does).
-    void drag(Vec2 a, Vec2 b, double seconds, bool lift = true) {
-        const long n = std::max(1L, std::lround(seconds * 60));
-        down(a);
-        for (long i = 1; i <= n; ++i) {
-            frames(1);
-            move(i == n ? b : a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
-        }
-        if (lift) up(b);
-    }
+    void tap(Vec2 p) { tapAt(p); }
     // A held finger moving a frame at a time along the points, about `step` apart.
     void moveAlong(const std::vector<Vec2>& points, float step) {
         for (std::size_t k = 1; k < points.size(); ++k) {
