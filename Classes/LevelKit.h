@@ -5,11 +5,14 @@
 // (pitch 1, pan 0, gain 1).
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string>
 
 #include "engine/core/Geometry.h"
 
 namespace engine {
+class FiniteAction;
 class ParticleSystem;
 class SkeletonAnimation;
 class Sprite;
@@ -28,5 +31,9 @@ std::string numbered(const char* pattern, int n);
 engine::Sprite* makeSprite(const std::string& file);
 engine::ParticleSystem* makeParticles(const std::string& file);
 engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::string& atlasFile);
+
+// A frame animation of the pictures, `delay` seconds a frame, ending on the last.
+engine::FiniteAction* frames(std::span<const char* const> pictures, float delay);
+engine::FiniteAction* frames(std::initializer_list<const char*> pictures, float delay);
 
 }  // namespace level_kit

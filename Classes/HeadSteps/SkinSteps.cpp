@@ -24,13 +24,6 @@ namespace {
 
 std::uint8_t clampOpacity(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 
-engine::FiniteAction* frames(std::initializer_list<const char*> files, float delay) {
-    engine::Animation* animation = engine::Animation::create();
-    for (const char* f : files) animation->addSpriteFrameWithFile(f);
-    animation->setDelayPerUnit(delay);
-    return engine::Animate::create(animation);
-}
-
 }  // namespace
 
 // ---- 1: the injection ----
@@ -287,7 +280,7 @@ void Steps::cutStroke(int n) {
     scheduleToolComplete(0.6f);
     auto showAfterHalfASecond = [](engine::Sprite* skin, const char* last) {
         skin->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeTo::create(0, 255),
-                                                 frames({"SkinPart1.png", last}, 1.0f)));
+                                                 level_kit::frames({"SkinPart1.png", last}, 1.0f)));
     };
     auto goAfterHalfASecond = [](engine::Node* node) {
         node->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeTo::create(0, 0)));

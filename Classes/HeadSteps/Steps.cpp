@@ -345,12 +345,10 @@ void Steps::OriginalAnchorPoint() {
 void Steps::SkrewMachineAnimation() {
     engine::Sprite* machine = tool(kScrewMachine);
     if (!machine) return;
-    engine::Animation* whirr = engine::Animation::create();
-    for (const char* frame : {"P4_Drill_2.png", "P4_Drill_3.png", "P4_Drill_2.png", "P4_Drill_3.png",
-                              "P4_Drill_2.png", "P4_Drill_1.png"})
-        whirr->addSpriteFrameWithFile(frame);
-    whirr->setDelayPerUnit(0.1f);
-    machine->runAction(engine::Animate::create(whirr));
+    // It ends on its resting picture.
+    machine->runAction(level_kit::frames({"P4_Drill_2.png", "P4_Drill_3.png", "P4_Drill_2.png", "P4_Drill_3.png",
+                                          "P4_Drill_2.png", "P4_Drill_1.png"},
+                                         0.1f));
     machine->runAction(engine::Sequence::create(SoundAction::create("drill.mp3", 0.7f, 0)));
 }
 

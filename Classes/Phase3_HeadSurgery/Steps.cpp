@@ -32,11 +32,8 @@ void Phase3_HeadSurgery::touchMoveAction() {
 // The third drilling opens the skull: the problem part shows its frames and
 // waits for its taps.
 void Phase3_HeadSurgery::openSkull() {
-    engine::Animation* frames = engine::Animation::create();
-    for (const char* frame : head::kProblemFrames) frames->addSpriteFrameWithFile(frame);
-    frames->setDelayPerUnit(0.4f);
     problemSprite->runAction(
-        engine::Sequence::create(engine::DelayTime::create(1.8f), engine::Animate::create(frames)));
+        engine::Sequence::create(engine::DelayTime::create(1.8f), level_kit::frames(head::kProblemFrames, 0.4f)));
     holdTouchOFF(2.5f);
     Hint3->BlinkHint(problemSprite->getPosition(), 5.0f);
     problemSprite->runAction(
