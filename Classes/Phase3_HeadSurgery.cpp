@@ -119,10 +119,12 @@ bool Phase3_HeadSurgery::init() {
     if (!Setting3) return false;
     addChild(Setting3, 10000000);
     schedule(&Phase3_HeadSurgery::startVocal);
+    // Each overlay is the level's child at once, so a failed one leaves no global behind.
     Hint3 = HintAnimation::create();
-    particle3 = ParticleSetup::create();
-    if (!Hint3 || !particle3) return false;
+    if (!Hint3) return false;
     addChild(Hint3, 100000);
+    particle3 = ParticleSetup::create();
+    if (!particle3) return false;
     addChild(particle3, 100000);
 
     buildScene();
