@@ -5,6 +5,7 @@
 
 #include "HintAnimation.h"
 #include "ParticleSetup.h"
+#include "PanelTool/BodySprites.h"
 #include "PanelTool/GuideArrows.h"
 #include "PanelTool/Motions.h"
 #include "Phase5_HeartSurgery/HeartRules.h"
@@ -25,31 +26,9 @@ Phase5_SubView* SubView = nullptr;
 
 namespace {
 
-engine::Sprite* addSprite(engine::Node* parent, const char* file, engine::Vec2 at, int z = 0) {
-    engine::Sprite* sprite = level_kit::makeSprite(file);
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-engine::ParticleSystem* addParticles(engine::Node* parent, const char* file, engine::Vec2 at, int z = 0) {
-    engine::ParticleSystem* system = level_kit::makeParticles(file);
-    system->setPosition(at);
-    parent->addChild(system, z);
-    return system;
-}
-
-engine::ProgressTimer* addBar(engine::Node* parent, const char* file, engine::Vec2 at, engine::Vec2 midpoint,
-                              engine::Vec2 rate, int z) {
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(level_kit::makeSprite(file));
-    bar->setType(engine::ProgressTimer::Type::Bar);
-    bar->setMidpoint(midpoint);
-    bar->setBarChangeRate(rate);
-    bar->setPosition(at);
-    parent->addChild(bar, z);
-    bar->setPercentage(0);
-    return bar;
-}
+using panel_tool::addBar;
+using panel_tool::addParticles;
+using panel_tool::addSprite;
 
 constexpr engine::Vec2 kMarkLines[6] = {{378, 743}, {378, 659}, {378, 574}, {378, 492}, {378, 407}, {378, 323}};
 constexpr engine::Vec2 kStaplePins[8] = {{384, 743}, {388, 680}, {385, 622}, {384, 570},
