@@ -6,6 +6,7 @@
 #include "ListenerBinding.h"
 #include "PanelTool/BodySprites.h"
 #include "PanelTool/GuideArrows.h"
+#include "PanelTool/Leaving.h"
 #include "Phase10_InsideHeartSurgery/HeartCutPath.h"
 #include "Phase10_InsideHeartSurgery/ValveRules.h"
 #include "ParticleSetup.h"
@@ -74,8 +75,9 @@ bool Phase10_InsideHeartSurgery::init() {
     panelLayer = engine::Layer::create();
     addChild(panelLayer, 8);
     hintAnimation = HintAnimation::create();
-    addChild(hintAnimation, 100);
     particleSetup = ParticleSetup::create();
+    if (!hintAnimation || !particleSetup) return false;
+    addChild(hintAnimation, 100);
     addChild(particleSetup, 100);
 
     background = addSprite(zoomLayer, "Phase5_Bg.png", {384, 512});
@@ -147,10 +149,12 @@ bool Phase10_InsideHeartSurgery::init() {
 
     commonParticle = addParticles(zoomLayer, "PhaseCoomonParticle.plist", {384, 512}, 500);
 
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 500);
-    settingPanel->setPosition(0, 0);
-    gate.attach(this, settingPanel);
+    settingPanel = panel_tool::addHomeButton(this, gate);
+    if (!settingPanel) {
+        // Nothing of the level may go on sounding once it is given up.
+        stopLoops();
+        return false;
+    }
 
     touchListener = listenToTouches(this);
 
@@ -197,17 +201,9 @@ void Phase10_InsideHeartSurgery::onExitTransitionStart() {
     engine::Layer::onExitTransitionStart();
 }
 
-unsigned Phase10_InsideHeartSurgery::playLoop(const char* file) {
-    if (gate.isLeaving()) return 0;
-    return level_kit::playEffect(file, true);
-}
+unsigned Phase10_InsideHeartSurgery::playLoop(const char* file) { return panel_tool::playLoop(gate, file); }
 
-void Phase10_InsideHeartSurgery::stopLoops() {
-    engine::AudioPlayer& audio = engine::AudioPlayer::getInstance();
-    audio.stopEffect(sirenSoundId);
-    audio.stopEffect(heartBeatSoundId);
-    sirenSoundId = heartBeatSoundId = 0;
-}
+void Phase10_InsideHeartSurgery::stopLoops() { panel_tool::stopLoops({&sirenSoundId, &heartBeatSoundId}); }
 
 void Phase10_InsideHeartSurgery::setAero(engine::Vec2 position, float scale, int angle, engine::Node* parent) {
     panel_tool::setAero(position, scale, angle, parent, arrowTag);

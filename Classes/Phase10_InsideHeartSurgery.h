@@ -208,7 +208,6 @@ private:
     void offerNeedle();
     void buildTrayForceps();
 
-    void takePoints(const engine::Touch* touch);
     void pickUpTool(int number);
     // Touch down: the choice layers' close tap, the injection and the tap modes.
     void closeChoiceLayer(bool& done);

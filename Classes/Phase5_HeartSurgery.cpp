@@ -7,6 +7,7 @@
 #include "ParticleSetup.h"
 #include "PanelTool/BodySprites.h"
 #include "PanelTool/GuideArrows.h"
+#include "PanelTool/Leaving.h"
 #include "PanelTool/Motions.h"
 #include "Phase5_HeartSurgery/HeartRules.h"
 #include "Phase5_SubView.h"
@@ -140,10 +141,7 @@ bool Phase5_HeartSurgery::init() {
 
     addParticles(zoomLayer, "PhaseCoomonParticle.plist", {384, 512}, 500);
 
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 500);
-    settingPanel->setPosition(0, 0);
-    gate.attach(this, settingPanel);
+    settingPanel = panel_tool::addHomeButton(this, gate);
 
     touchListener = listenToTouches(this);
 
@@ -194,17 +192,9 @@ void Phase5_HeartSurgery::onExitTransitionStart() {
     engine::Layer::onExitTransitionStart();
 }
 
-unsigned Phase5_HeartSurgery::playLoop(const char* file) {
-    if (gate.isLeaving()) return 0;
-    return engine::AudioPlayer::getInstance().playEffect(file, true);
-}
+unsigned Phase5_HeartSurgery::playLoop(const char* file) { return panel_tool::playLoop(gate, file); }
 
-void Phase5_HeartSurgery::stopLoops() {
-    engine::AudioPlayer& audio = engine::AudioPlayer::getInstance();
-    audio.stopEffect(ambulanceSoundId);
-    audio.stopEffect(heartBeatSoundId);
-    ambulanceSoundId = heartBeatSoundId = 0;
-}
+void Phase5_HeartSurgery::stopLoops() { panel_tool::stopLoops({&ambulanceSoundId, &heartBeatSoundId}); }
 
 void Phase5_HeartSurgery::setAero(engine::Vec2 position, float scale, int angle, engine::Node* parent) {
     panel_tool::setAero(position, scale, angle, parent, arrowTag);

@@ -9,7 +9,6 @@
 #include "PanelTool/Incision.h"
 #include "PanelTool/Motions.h"
 #include "PanelTool/Retractor.h"
-#include "PanelTool/TouchPoints.h"
 #include "Phase10_InsideHeartSurgery.h"
 #include "Phase10_InsideHeartSurgery/ValveRules.h"
 #include "engine/actions/Actions.h"
@@ -17,15 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/nodes/Sprite.h"
 
-void Phase10_InsideHeartSurgery::takePoints(const engine::Touch* touch) {
-    const auto points = panel_tool::touchPointsOf(touch, this, panelLayer, zoomLayer);
-    touchPoint = points.level;
-    panelTouchPoint = points.panel;
-    zoomTouchPoint = points.zoom;
-}
-
 bool Phase10_InsideHeartSurgery::onTouchesBegan(engine::Touch* touch, engine::Event*) {
-    takePoints(touch);
+    stage.takeTouch(touch);
     if (selectionMode != 0) {
         bool done = false;
         closeChoiceLayer(done);
@@ -129,23 +121,20 @@ void Phase10_InsideHeartSurgery::pliersTap() {
 }
 
 void Phase10_InsideHeartSurgery::onTouchesMoved(engine::Touch* touch, engine::Event*) {
-    takePoints(touch);
+    stage.takeTouch(touch);
     if (selectionMode != 0) return;
     tools().drag(*this);
 }
 
 void Phase10_InsideHeartSurgery::onTouchesEnded(engine::Touch* touch, engine::Event*) {
-    takePoints(touch);
+    stage.takeTouch(touch);
     // Where the finger lifted, as a line ready for the recorded cut.
     engine::log("heartCutPath->insertControlPoint(ccp(POSX*%2.0f,POSY*%2.0f),%d);", zoomTouchPoint.x, zoomTouchPoint.y,
                 touchEndCounter);
     ++touchEndCounter;
     if (selectionMode != 0) return;
     tools().release(*this);
-    if (currentTool >= 1 && currentTool <= 199 && currentTool != kInjectionLoaded) {
-        currentTool = 0;
-        TouchOff();
-    }
+    stage.emptyHand();
 }
 
 void Phase10_InsideHeartSurgery::releaseKnife() {

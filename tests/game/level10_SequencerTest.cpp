@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepShows{11, {}, 205}, StepShows{12, {"Stepler_Close.png"}, 0}, StepShows{14, {"P10Swissopen.png"}, 0},
         StepShows{15, {}, 215}, StepShows{16, {"Ph2_Move_needle.png"}, 0}, StepShows{8, {}, 0},
         StepShows{99, {}, 0}),
-    [](const auto& info) { return "Step" + std::to_string(info.param.step); });
+    [](const auto& row) { return "Step" + std::to_string(row.param.step); });
 
 TEST_F(ValveTest, TheKnifeComesTwiceFirstWithItsVoiceThenSilently) {
     atStep(5);

@@ -1,6 +1,5 @@
-// Shared by the valve level's tests: the level run as the first scene over
-// the project's assets, a finger that goes down, moves and lifts with a frame
-// between, and a way to put the level straight at a step.
+// Shared by the valve level's tests: the panel-tool level test on the valve,
+// with the open chest, the log lines and the hint hand at hand.
 #pragma once
 
 #include <string>
@@ -8,55 +7,16 @@
 #include "HintAnimation.h"
 #include "Phase10_InsideHeartSurgery.h"
 #include "SettingPanel.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/nodes/Sprite.h"
-#include "engine/render/Texture.h"
-#include "screens_TestSupport.h"
+#include "paneltool_LevelTestSupport.h"
 
 namespace level10_test {
 
-class ValveTest : public screens_test::ScreenTest {
+class ValveTest : public paneltool_test::LevelTest<Phase10_InsideHeartSurgery> {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        level = startLayer<Phase10_InsideHeartSurgery>(Phase10_InsideHeartSurgery::scene());
-        ASSERT_NE(level, nullptr);
-    }
-
-    void down(engine::Vec2 p) { touch(engine::TouchPhase::Began, p); }
-    void move(engine::Vec2 p) { touch(engine::TouchPhase::Moved, p); }
-    void up(engine::Vec2 p) { touch(engine::TouchPhase::Ended, p); }
-    // A touch phase, then one frame.
-    void touch(engine::TouchPhase phase, engine::Vec2 p) {
-        engine().eventDispatcher().dispatchTouch(phase, 1, p);
-        game.step();
-    }
-    // Down at `from`, moves in `steps` equal steps to `to` a frame apart, up.
-    void drag(engine::Vec2 from, engine::Vec2 to, int steps = 30) {
-        down(from);
-        for (int i = 1; i <= steps; ++i) move(from + (to - from) * (static_cast<float>(i) / steps));
-        up(to);
-    }
-    void seconds(double s) { game.stepSeconds(s); }
-    bool inputOn() { return engine().eventDispatcher().isEnabled(); }
-    // The level as the sequencer leaves it at a step, once the entry zoom is over.
-    void settle() { seconds(2.0); }
-    void atStep(int step) {
-        settle();
-        level->nextStep = step;
-        level->ReplaceTool();
-        game.step();
-    }
     // The chest opened by the incision, as the second showing of step 5 finds it.
     void chestOpen() {
         level->chestOpened = true;
         level->knifeHome = {485, 150};
-    }
-    int particles(const std::string& file) const {
-        int n = 0;
-        for (const auto& e : game.events("particle"))
-            if (e["file"] == file) ++n;
-        return n;
     }
     int logs(const std::string& text) const {
         int n = 0;
@@ -64,12 +24,8 @@ protected:
             if (e["text"] == text) ++n;
         return n;
     }
-    static std::string picture(const engine::Sprite* s) { return s->getTexture() ? s->getTexture()->getName() : ""; }
-    static bool parked(const engine::Node* n) { return n->getPositionX() >= 1000 * 200; }
     engine::Vec2 hand() const { return level->hintAnimation->hand->getPosition(); }
     bool handParked() const { return hand().y >= 10000; }
-
-    Phase10_InsideHeartSurgery* level = nullptr;
 };
 
 }  // namespace level10_test
