@@ -254,8 +254,13 @@ TEST_F(ValveSteps, TheClipsTapsOpenTheCutAndCloseItAgain) {
 TEST_F(ValveSteps, TheForcepsTakeTheOldValveOutThenSetTheNewOneWhereItWas) {
     atStep(9);
     seconds(1.6);
+    level->setAero({100, 100}, 1, 0, level->zoomLayer);  // an older arrow
     down({400, 112});
+    const int tag = level->arrowTag - 1;
+    ASSERT_NE(level->zoomLayer->getChildByTag(tag), nullptr) << "the arrow down to the valve";
+    EXPECT_EQ(level->zoomLayer->getChildByTag(tag - 1), nullptr) << "it replaced the newest";
     up({400, 112});  // let go at once: the empty forceps vanish into their tray picture
+    EXPECT_EQ(level->zoomLayer->getChildByTag(tag), nullptr) << "the release takes the newest arrow";
     seconds(0.4);
     EXPECT_FALSE(level->trayForceps->isVisible());
     seconds(0.2);
