@@ -5,7 +5,9 @@
 
 #include "HintAnimation.h"
 #include "ParticleSetup.h"
+#include "PanelTool/BodySprites.h"
 #include "PanelTool/GuideArrows.h"
+#include "PanelTool/Leaving.h"
 #include "PanelTool/Motions.h"
 #include "Phase5_HeartSurgery/HeartRules.h"
 #include "Phase5_SubView.h"
@@ -25,31 +27,9 @@ Phase5_SubView* SubView = nullptr;
 
 namespace {
 
-engine::Sprite* addSprite(engine::Node* parent, const char* file, engine::Vec2 at, int z = 0) {
-    engine::Sprite* sprite = level_kit::makeSprite(file);
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-engine::ParticleSystem* addParticles(engine::Node* parent, const char* file, engine::Vec2 at, int z = 0) {
-    engine::ParticleSystem* system = level_kit::makeParticles(file);
-    system->setPosition(at);
-    parent->addChild(system, z);
-    return system;
-}
-
-engine::ProgressTimer* addBar(engine::Node* parent, const char* file, engine::Vec2 at, engine::Vec2 midpoint,
-                              engine::Vec2 rate, int z) {
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(level_kit::makeSprite(file));
-    bar->setType(engine::ProgressTimer::Type::Bar);
-    bar->setMidpoint(midpoint);
-    bar->setBarChangeRate(rate);
-    bar->setPosition(at);
-    parent->addChild(bar, z);
-    bar->setPercentage(0);
-    return bar;
-}
+using panel_tool::addBar;
+using panel_tool::addParticles;
+using panel_tool::addSprite;
 
 constexpr engine::Vec2 kMarkLines[6] = {{378, 743}, {378, 659}, {378, 574}, {378, 492}, {378, 407}, {378, 323}};
 constexpr engine::Vec2 kStaplePins[8] = {{384, 743}, {388, 680}, {385, 622}, {384, 570},
@@ -161,10 +141,7 @@ bool Phase5_HeartSurgery::init() {
 
     addParticles(zoomLayer, "PhaseCoomonParticle.plist", {384, 512}, 500);
 
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 500);
-    settingPanel->setPosition(0, 0);
-    gate.attach(this, settingPanel);
+    settingPanel = panel_tool::addHomeButton(this, gate);
 
     touchListener = listenToTouches(this);
 
@@ -215,17 +192,9 @@ void Phase5_HeartSurgery::onExitTransitionStart() {
     engine::Layer::onExitTransitionStart();
 }
 
-unsigned Phase5_HeartSurgery::playLoop(const char* file) {
-    if (gate.isLeaving()) return 0;
-    return engine::AudioPlayer::getInstance().playEffect(file, true);
-}
+unsigned Phase5_HeartSurgery::playLoop(const char* file) { return panel_tool::playLoop(gate, file); }
 
-void Phase5_HeartSurgery::stopLoops() {
-    engine::AudioPlayer& audio = engine::AudioPlayer::getInstance();
-    audio.stopEffect(ambulanceSoundId);
-    audio.stopEffect(heartBeatSoundId);
-    ambulanceSoundId = heartBeatSoundId = 0;
-}
+void Phase5_HeartSurgery::stopLoops() { panel_tool::stopLoops({&ambulanceSoundId, &heartBeatSoundId}); }
 
 void Phase5_HeartSurgery::setAero(engine::Vec2 position, float scale, int angle, engine::Node* parent) {
     panel_tool::setAero(position, scale, angle, parent, arrowTag);

@@ -2,6 +2,7 @@
 
 #include "HintAnimation.h"
 #include "LevelKit.h"
+#include "PanelTool/ChoiceLayer.h"
 #include "PanelTool/Motions.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioPlayer.h"
@@ -32,6 +33,15 @@ void loadSyringe(const Stage& stage, const InjectionParts& parts, const Injectio
     parts.syringe->setVisible(false);
     parts.syringe->setPosition(rules.loadedAt);
     parts.syringe->setTexture(level_kit::numbered(rules.usedLook, choice));
+}
+
+void confirmInjection(const Stage& stage, ChoiceLayer& layer, int& selectionMode, const InjectionParts& parts,
+                      const InjectionRules& rules, int choice, engine::Vec2 hintFrom, engine::Vec2 hintTo) {
+    selectionMode = 0;
+    layer.park();
+    stage.hint->HideHint();
+    stage.hint->OneWayHintAnimation(0, hintFrom.x, hintFrom.y, hintTo.x, hintTo.y, 10000, 1);
+    loadSyringe(stage, parts, rules, choice);
 }
 
 void giveInjection(const Stage& stage, const InjectionParts& parts, const InjectionRules& rules, int choice) {

@@ -16,6 +16,8 @@ class Sprite;
 
 namespace panel_tool {
 
+class ChoiceLayer;
+
 struct InjectionRules {
     // The drop: the syringe jumps up out of sight and the site shows.
     float jumpSeconds = 0.5f;
@@ -48,6 +50,10 @@ bool dropSyringe(const Stage& stage, const InjectionParts& parts, const Injectio
                  const std::function<void()>& openChoice);
 // The choice made: the syringe is loaded (tap mode 2) with the chosen look.
 void loadSyringe(const Stage& stage, const InjectionParts& parts, const InjectionRules& rules, int choice);
+// OK or the close tap on the injection's choice layer: the layer closed and
+// parked, the hand shown from `hintFrom` to `hintTo` at once, the syringe loaded.
+void confirmInjection(const Stage& stage, ChoiceLayer& layer, int& selectionMode, const InjectionParts& parts,
+                      const InjectionRules& rules, int choice, engine::Vec2 hintFrom, engine::Vec2 hintTo);
 // The tap on the site, once the caller has found it there in tap mode 2.
 void giveInjection(const Stage& stage, const InjectionParts& parts, const InjectionRules& rules, int choice);
 

@@ -18,6 +18,7 @@ class FiniteAction;
 class Layer;
 class Node;
 class Sprite;
+class Touch;
 }  // namespace engine
 
 namespace panel_tool {
@@ -36,12 +37,17 @@ struct Stage {
     int* nextStep = nullptr;
     int* arrowTag = nullptr;
     // The level's touch members (level, tray and body space).
-    const engine::Vec2* touchPoint = nullptr;
-    const engine::Vec2* panelPoint = nullptr;
-    const engine::Vec2* zoomPoint = nullptr;
+    engine::Vec2* touchPoint = nullptr;
+    engine::Vec2* panelPoint = nullptr;
+    engine::Vec2* zoomPoint = nullptr;
     std::function<void()> changePanelTool{};
 
     TouchPoints points() const { return {*touchPoint, *panelPoint, *zoomPoint}; }
+    // The touch taken afresh in the level's three spaces, before anything.
+    void takeTouch(const engine::Touch* touch) const;
+    // After a release: a tool still in the hand (1 to 199 but the loaded
+    // injection) is put down and the gate shut until it is home.
+    void emptyHand() const;
     void touchOn() const;
     void touchOff() const;
     // The hint overlay over the tray (100) or under it (1), so a held tool
