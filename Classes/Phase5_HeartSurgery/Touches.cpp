@@ -3,19 +3,13 @@
 // hand and its step's test; on release the tool in hand going home, with the
 // gate shut until it is there.
 #include "PanelTool/Retractor.h"
-#include "PanelTool/TouchPoints.h"
 #include "Phase5_HeartSurgery.h"
 #include "Phase5_HeartSurgery/HeartRules.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Sprite.h"
 
-void Phase5_HeartSurgery::takePoints(const engine::Touch* touch) {
-    const auto points = panel_tool::touchPointsOf(touch, this, panelLayer, zoomLayer);
-    touchPoint = points.level;
-    panelPoint = points.panel;
-    zoomPoint = points.zoom;
-}
+void Phase5_HeartSurgery::takePoints(const engine::Touch* touch) { stage.take(touch); }
 
 bool Phase5_HeartSurgery::onTouchesBegan(engine::Touch* touch, engine::Event*) {
     takePoints(touch);
