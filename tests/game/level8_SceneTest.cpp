@@ -102,6 +102,22 @@ TEST_F(LungTest, ASyringeTakenDuringTheEntryZoomStopsIt) {
     EXPECT_TRUE(inputOn());
 }
 
+// With the banner squeezing the scene towards its top, the tray syringe is
+// taken where it is drawn, not where it would stand unsqueezed.
+TEST_F(LungTest, UnderTheBannerATouchIsTakenInEachLayersOwnSpace) {
+    settle();
+    engine::Scene* scene = scenes().getRunningScene();
+    scene->setScaleY(0.9f);
+    const float drawnBottom = scene->convertToWorldSpace(engine::Vec2{474, -60}).y;
+    ASSERT_GT(drawnBottom, 30);
+    tapAt({474, 30});  // inside the unsqueezed box, below the drawn one
+    EXPECT_EQ(level->currentTool, 0);
+    down({474, 180});  // above the unsqueezed box, on the drawn syringe
+    EXPECT_EQ(level->currentTool, 1);
+    EXPECT_NEAR(level->thisPoint.y, 1024 - (1024 - 180) / 0.9f, 0.01f);
+    EXPECT_EQ(level->thisPoint, level->toolPoint) << "the tray rests at the level's origin";
+}
+
 TEST_F(LungTest, TheBackKeyIsDeadForOnePointFiveSecondsAndAnswersOnlyTheBackKey) {
     seconds(1.4);
     back();
