@@ -4,6 +4,9 @@
 // breathing they end in, and tools let go before their step is done.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
 #include "engine/nodes/ParticleSystem.h"
 #include "level8_TestSupport.h"
 
@@ -263,3 +266,32 @@ INSTANTIATE_TEST_SUITE_P(Tools, LungLetGo,
                                            LetGo{14, {350, 100}, 13, {350, 44}, 1}));
 
 }  // namespace
+
+// Random fingers over every step, the home button's corner aside: nothing
+// breaks and the level's numbers stay among the ones it knows.
+TEST_F(LungTest, RandomFingersAtEveryStepLeaveTheLevelWhole) {
+    std::mt19937 random(8);
+    auto any = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    const std::set<int> tools = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 200, 201, 202, 203, 205, 220};
+    for (int step = 1; step <= 15; ++step) {
+        SCOPED_TRACE(step);
+        if (step > 1) {
+            level->nextStep = step;
+            level->ReplaceTool();
+        }
+        for (int gesture = 0; gesture < 40; ++gesture) {
+            const engine::Vec2 from{any(120, 768), any(0, 900)}, to{any(0, 768), any(0, 1024)};
+            down(from);
+            for (int i = 1; i <= 12; ++i) move(from + (to - from) * (static_cast<float>(i) / 12));
+            up(to);
+            seconds(any(0, 0.6f));
+            ASSERT_TRUE(tools.contains(level->currentTool)) << level->currentTool;
+            ASSERT_TRUE(level->nextStep == 0 || (level->nextStep >= 2 && level->nextStep <= 15));
+            ASSERT_GE(level->retractorCount, 0);
+            ASSERT_LE(level->retractorCount, 4);
+            ASSERT_LE(level->pumpStrokes, 2);
+        }
+        seconds(4.0);
+    }
+    EXPECT_EQ(running(), "Phase8_LungSurgery");
+}
