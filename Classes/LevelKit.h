@@ -10,7 +10,9 @@
 #include "engine/core/Geometry.h"
 
 namespace engine {
+class Node;
 class ParticleSystem;
+class ProgressTimer;
 class SkeletonAnimation;
 class Sprite;
 }  // namespace engine
@@ -27,6 +29,12 @@ std::string numbered(const char* pattern, int n);
 
 engine::Sprite* makeSprite(const std::string& file);
 engine::ParticleSystem* makeParticles(const std::string& file);
+// Made as above, placed and added to the parent at z.
+engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at, int z = 0);
+engine::ParticleSystem* addParticles(engine::Node* parent, const std::string& file, engine::Vec2 at, int z = 0);
+// A bar-type progress timer over the picture, at 0 %, filling from `midpoint` at `rate`.
+engine::ProgressTimer* addBar(engine::Node* parent, const std::string& file, engine::Vec2 at, engine::Vec2 midpoint,
+                              engine::Vec2 rate, int z = 0);
 engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::string& atlasFile);
 
 }  // namespace level_kit
