@@ -1,6 +1,5 @@
-// Shared by the elbow level's tests: the level run as the first scene, time
-// counted from the frame it went on stage, touches as a finger makes them (a
-// drag moves once a frame), and the steps of a play with the gestures of the
+// Shared by the elbow level's tests: the level run as the first scene, and
+// the steps of a play with the gestures of the
 // play script (tests/e2e/level4/whole-level.script), so a test can start at
 // any step.
 #pragma once
@@ -20,7 +19,7 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
-#include "screens_TestSupport.h"
+#include "dragtool_LevelTest.h"
 
 namespace level4_test {
 
@@ -49,58 +48,22 @@ enum Step {
     kTheEnd = 22,
 };
 
-class ElbowLevel : public screens_test::ScreenTest {
+class ElbowLevel : public drag_test::LevelTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
         whichLevel = 4;
         level = startLayer<Phase4_ElbowSurgeryView>(Phase4_ElbowSurgeryView::scene());
         ASSERT_NE(level, nullptr);
-        startedAt = engine().seconds();
+        started();
     }
 
-    // ---- time ----
-    double since() const { return const_cast<ElbowLevel*>(this)->engine().seconds() - startedAt; }
-    void stepTo(double t) { game.stepUntil(startedAt + t); }
-    void wait(double seconds) { game.stepSeconds(seconds); }
-    void frames(int n) { game.step(n); }
-
-    // ---- touches ----
-    void down(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Began, 1, p); }
-    void move(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Moved, 1, p); }
-    void up(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Ended, 1, p); }
-    void tap(Vec2 p) {
-        down(p);
-        frames(1);
-        up(p);
-    }
-    // A held finger moving a frame at a time along the points, about `step` apart.
-    void moveAlong(const std::vector<Vec2>& points, float step, int framesPerMove = 1) {
-        for (std::size_t k = 1; k < points.size(); ++k) {
-            const Vec2 a = points[k - 1], b = points[k];
-            const int n = std::max(1, static_cast<int>((b - a).length() / step));
-            for (int i = 1; i <= n; ++i) {
-                frames(framesPerMove);
-                move(a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
-            }
-        }
-    }
     // Down at the first point, along the others a frame at a time, up at the last.
     void stroke(const std::vector<Vec2>& points, float step, int framesPerMove = 1) {
         down(points.front());
         moveAlong(points, step, framesPerMove);
         frames(3);
         up(points.back());
-    }
-    // Down at a, a move every frame along the line to b, then up (as the driver does).
-    void drag(Vec2 a, Vec2 b, double seconds, bool lift = true) {
-        const long n = std::max(1L, std::lround(seconds * 60));
-        down(a);
-        for (long i = 1; i <= n; ++i) {
-            frames(1);
-            move(i == n ? b : a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
-        }
-        if (lift) up(b);
     }
 
     // ---- what the level shows ----
@@ -281,7 +244,6 @@ protected:
     }
 
     Phase4_ElbowSurgeryView* level = nullptr;
-    double startedAt = 0;
 };
 
 }  // namespace level4_test
