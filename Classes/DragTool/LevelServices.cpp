@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -93,6 +94,26 @@ void parkArrow(engine::Sprite* arrow) {
     if (!arrow) return;
     arrow->setOpacity(0);
     arrow->setPosition(level_kit::kParked);
+}
+
+void raiseProgress(engine::ProgressTimer* bar, float by, float seconds) {
+    if (!bar) return;
+    const float now = bar->getPercentage();
+    bar->runAction(engine::ProgressFromTo::create(seconds, now, now + by));
+}
+
+void fillProgress(engine::ProgressTimer* bar, float seconds) {
+    if (!bar) return;
+    bar->stopAllActions();
+    bar->runAction(engine::ProgressFromTo::create(seconds, bar->getPercentage(), 100));
+}
+
+void addBloodBurst(engine::Node* layer, engine::Vec2 at) {
+    engine::ParticleSystem* blood = level_kit::makeParticles("Blood_Fountain.plist");
+    blood->setPosition(at);
+    blood->setScale(0.5f);
+    blood->setAutoRemoveOnFinish(true);
+    layer->addChild(blood, 5);
 }
 
 engine::Vec2 convertBetween(const engine::Node* from, engine::Vec2 point, const engine::Node* to) {

@@ -13,6 +13,7 @@
 namespace engine {
 class Node;
 class ParticleSystem;
+class ProgressTimer;
 class SkeletonAnimation;
 class Sprite;
 class Touch;
@@ -55,6 +56,15 @@ void resetArrows(std::span<engine::Sprite*> arrows, float rotation, engine::Vec2
 void bob(engine::Sprite* arrow, engine::Vec2 by);
 // Opacity 0, far off screen.
 void parkArrow(engine::Sprite* arrow);
+
+// A progress bar grows by `by` percent from where it stands, over `seconds`.
+void raiseProgress(engine::ProgressTimer* bar, float by, float seconds = 0.1f);
+// and fills up from where it stands, its other growth stopped.
+void fillProgress(engine::ProgressTimer* bar, float seconds = 0.1f);
+
+// A cut or a stitch bleeds: a small blood burst at the point, above the body,
+// that takes itself away once it has finished.
+void addBloodBurst(engine::Node* layer, engine::Vec2 at);
 
 // A point of one node's space in another's, through world space.
 engine::Vec2 convertBetween(const engine::Node* from, engine::Vec2 point, const engine::Node* to);

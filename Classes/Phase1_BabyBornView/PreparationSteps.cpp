@@ -206,21 +206,15 @@ void Phase1_BabyBornView::moveScalpel() {
     // The zone hops along the cut and waits for the blade before it hops again.
     if (state != 1 || targetZone->getNumberOfRunningActions() > 0 || !meetsZone()) return;
     playEffect("Knife.mp3");
-    engine::ParticleSystem* blood = level_kit::makeParticles("Blood_Fountain.plist");
-    blood->setPosition(targetZone->getPosition());
-    blood->setScale(0.5f);
-    blood->setAutoRemoveOnFinish(true);
-    zoomLayer->addChild(blood, 5);
+    drag_tool::addBloodBurst(zoomLayer, targetZone->getPosition());
 
     stepCounter += kCutHopCounter;
     const int hop = std::clamp(stepCounter / kCutHopCounter, 0, static_cast<int>(std::size(kCutPath)) - 1);
     targetZone->runAction(engine::MoveTo::create(0.5f, kCutPath[hop]));
-    const float cut = cutLine->getPercentage();
-    cutLine->runAction(engine::ProgressFromTo::create(0.5f, cut, cut + kCutPercentPerHop));
+    drag_tool::raiseProgress(cutLine, kCutPercentPerHop, 0.5f);
 
     if (stepCounter > kCutDoneAbove) {
-        cutLine->stopAllActions();
-        cutLine->runAction(engine::ProgressFromTo::create(0.1f, cutLine->getPercentage(), 100));
+        drag_tool::fillProgress(cutLine);
         stepCounter = 0;
         finishTool(kScalpel);
         // The drawn mark gives way to the cut.
