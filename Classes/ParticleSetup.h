@@ -2,7 +2,8 @@
 // delay: a step burst at a point (with the sound when asked) or the
 // completion burst at the screen centre (always with the sound). A call while
 // a burst is pending keeps that burst's time and replaces its arguments.
-// Bursts stay on the overlay until the level's scene goes.
+// Bursts stay on the overlay until the level's scene goes, unless the level
+// asks that each go once its last particle has died.
 #pragma once
 
 #include "engine/core/Geometry.h"
@@ -21,8 +22,10 @@ public:
     void ResetParticle(bool complete, engine::Vec2 position, float delay, bool sound);
     // The scheduled step that fires the pending burst.
     void ResetTimer(float dt);
+    void setBurstsRemoveThemselves(bool remove) { burstsRemoveThemselves = remove; }
 
     bool isComplete = false;
     engine::Vec2 burstPosition;
     bool playSound = false;
+    bool burstsRemoveThemselves = false;
 };
