@@ -182,8 +182,14 @@ void Phase6_WoodInjuryView::moveNeedle() {
     using namespace stomach;
     engine::Sprite* needle = tray.tool(kNeedle);
     const int made = setMetPins({stitchPins, kStitches}, [this, needle] {
-        const float p = progressBar->getPercentage();
-        progressBar->runAction(engine::ProgressFromTo::create(0.1f, p, p + 5));
+        // 5 % a stitch, counted by the stitches made: two made in one move, or
+        // one while the last fill still runs, each add their share.
+        const auto started = std::count_if(std::begin(stitchPins), std::begin(stitchPins) + kStitches,
+                                           [](const engine::Sprite* pin) {
+                                               return pin->getOpacity() == 255 || pin->getNumberOfRunningActions() > 0;
+                                           });
+        const float to = 5.0f * static_cast<float>(started + 1);
+        progressBar->runAction(engine::ProgressFromTo::create(0.1f, progressBar->getPercentage(), to));
         playEffect("stitches.mp3");
         if (needle->getNumberOfRunningActions() == 0)
             needle->runAction(
