@@ -1,5 +1,7 @@
 #include "DragTool/LevelServices.h"
 
+#include <algorithm>
+
 #include "SoundAction.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioPlayer.h"
@@ -108,12 +110,35 @@ void fillProgress(engine::ProgressTimer* bar, float seconds) {
     bar->runAction(engine::ProgressFromTo::create(seconds, bar->getPercentage(), 100));
 }
 
-void addBloodBurst(engine::Node* layer, engine::Vec2 at) {
+bool rubAway(engine::Sprite* stain, engine::Sprite* tip) {
+    if (tip) tip->setOpacity(static_cast<std::uint8_t>(std::min(255, tip->getOpacity() + 2)));
+    stain->setOpacity(static_cast<std::uint8_t>(std::max(0, stain->getOpacity() - 2)));
+    if (stain->getOpacity() <= 15) {
+        if (tip) tip->setOpacity(255);
+        stain->setOpacity(0);
+        stain->setScale(1);
+        return true;
+    }
+    if ((stain->getScaleX() < 1 || stain->getScaleY() < 1) && stain->getNumberOfRunningActions() == 0)
+        stain->runAction(engine::ScaleTo::create(0.5f, stain->getScaleX() + 0.05f, stain->getScaleY() + 0.05f));
+    return false;
+}
+
+void spurtBlood(engine::Node* layer, engine::Vec2 at, int z) {
     engine::ParticleSystem* blood = level_kit::makeParticles("Blood_Fountain.plist");
     blood->setPosition(at);
     blood->setScale(0.5f);
     blood->setAutoRemoveOnFinish(true);
-    layer->addChild(blood, 5);
+    layer->addChild(blood, z);
+}
+
+void clackStapler(engine::Sprite* stapler) {
+    if (!stapler || stapler->getNumberOfRunningActions() > 0) return;
+    engine::Animation* clack = engine::Animation::create();
+    clack->addSpriteFrameWithFile("Stepler_Open.png");
+    clack->addSpriteFrameWithFile("Stepler_Close.png");
+    clack->setDelayPerUnit(0.1f);
+    stapler->runAction(engine::Animate::create(clack));
 }
 
 engine::Vec2 convertBetween(const engine::Node* from, engine::Vec2 point, const engine::Node* to) {

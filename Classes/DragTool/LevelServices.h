@@ -62,9 +62,17 @@ void raiseProgress(engine::ProgressTimer* bar, float by, float seconds = 0.1f);
 // and fills up from where it stands, its other growth stopped.
 void fillProgress(engine::ProgressTimer* bar, float seconds = 0.1f);
 
-// A cut or a stitch bleeds: a small blood burst at the point, above the body,
-// that takes itself away once it has finished.
-void addBloodBurst(engine::Node* layer, engine::Vec2 at);
+// One rub of a cotton over a stain: the cotton's tip soaks by 2 and the stain
+// fades by 2. At 15 or less the stain is gone (tip full, stain clear at its
+// full size) and true comes back; otherwise the stain spreads towards its full
+// size, 0.05 every half second.
+bool rubAway(engine::Sprite* stain, engine::Sprite* tip);
+
+// A short spurt of blood at the point of the layer, at half size, gone once it has died away.
+void spurtBlood(engine::Node* layer, engine::Vec2 at, int z);
+
+// The stapler's mouth opens and shuts (0.1 s a picture), unless it is already moving.
+void clackStapler(engine::Sprite* stapler);
 
 // A point of one node's space in another's, through world space.
 engine::Vec2 convertBetween(const engine::Node* from, engine::Vec2 point, const engine::Node* to);

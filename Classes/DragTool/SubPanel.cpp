@@ -33,6 +33,15 @@ SubPanel::Press SubPanel::press(engine::Ref* sender, bool busy) {
     return Press::Ignored;
 }
 
+void SubPanel::answer(engine::Ref* sender, bool busy, const std::function<void()>& dress,
+                      const std::function<void()>& confirm) {
+    switch (press(sender, busy)) {
+    case Press::Variant: dress(); break;
+    case Press::Ok: confirm(); break;
+    default: break;
+    }
+}
+
 bool SubPanel::confirmsTouch(engine::Vec2 levelPoint) const { return picker_.closesAt(levelPoint); }
 
 void SubPanel::slideIn(std::optional<float> soundSeconds) { picker_.slideIn(soundSeconds); }

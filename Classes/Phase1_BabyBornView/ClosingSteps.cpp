@@ -44,16 +44,10 @@ void Phase1_BabyBornView::moveStapler() {
         if (meets(pin) && pin->getOpacity() != 255 && pin->getNumberOfRunningActions() == 0) {
             level_kit::playEffect("Stapler Use.mp3");
             drag_tool::parkArrow(guideArrows[j]);
-            if (stapler->getNumberOfRunningActions() == 0) {
-                engine::Animation* clack = engine::Animation::create();
-                clack->addSpriteFrameWithFile("Stepler_Open.png");
-                clack->addSpriteFrameWithFile("Stepler_Close.png");
-                clack->setDelayPerUnit(0.1f);
-                stapler->runAction(engine::Animate::create(clack));
-            }
+            drag_tool::clackStapler(stapler);
             pin->runAction(engine::Sequence::create(engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0),
                                                     engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1, 1))));
-            drag_tool::addBloodBurst(zoomLayer, pin->getPosition());
+            drag_tool::spurtBlood(zoomLayer, pin->getPosition(), 5);
         }
         // A started pin shows from the next frame, so the last one counts on the move after it.
         const auto stapled = std::count_if(std::begin(staplePins), std::end(staplePins),

@@ -119,22 +119,10 @@ void Phase1_BabyBornView::rubCotton(int n) {
     if (!meets(liquidStain) || liquidStain->getOpacity() < 10) return;
     if (n == baby::kRedCotton && checkVocalOnce(16)) playVocal("SPREAD THE GEL PROPERLY .mp3");
     playSfx("cotton rub.mp3");
-    engine::Sprite* tip = tray.cap(n);
-    if (tip) tip->setOpacity(static_cast<std::uint8_t>(std::min(255, tip->getOpacity() + 2)));
-    liquidStain->setOpacity(static_cast<std::uint8_t>(liquidStain->getOpacity() - 2));
-
-    if (liquidStain->getOpacity() <= 15) {
-        if (tip) tip->setOpacity(255);
-        liquidStain->setOpacity(0);
-        liquidStain->setScale(1);
+    // Rubbing also spreads the stain towards its full size.
+    if (drag_tool::rubAway(liquidStain, tray.cap(n))) {
         finishTool(n);
         holdTouchOFF(2);
-    }
-    // Rubbing spreads the stain towards its full size, 0.05 every half second.
-    if ((liquidStain->getScaleX() < 1 || liquidStain->getScaleY() < 1) &&
-        liquidStain->getNumberOfRunningActions() == 0) {
-        liquidStain->runAction(engine::ScaleTo::create(0.5f, liquidStain->getScaleX() + 0.05f,
-                                                       liquidStain->getScaleY() + 0.05f));
     }
 }
 
@@ -206,7 +194,7 @@ void Phase1_BabyBornView::moveScalpel() {
     // The zone hops along the cut and waits for the blade before it hops again.
     if (state != 1 || targetZone->getNumberOfRunningActions() > 0 || !meetsZone()) return;
     playEffect("Knife.mp3");
-    drag_tool::addBloodBurst(zoomLayer, targetZone->getPosition());
+    drag_tool::spurtBlood(zoomLayer, targetZone->getPosition(), 5);
 
     stepCounter += kCutHopCounter;
     const int hop = std::clamp(stepCounter / kCutHopCounter, 0, static_cast<int>(std::size(kCutPath)) - 1);

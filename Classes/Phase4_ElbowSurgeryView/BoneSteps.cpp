@@ -297,7 +297,7 @@ void Phase4_ElbowSurgeryView::moveNeedle() {
                                                            engine::RotateTo::create(0.1f, 0)));
             pin->runAction(engine::Sequence::create(engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0),
                                                     engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1, 1))));
-            drag_tool::addBloodBurst(zoomLayer, pin->getPosition());
+            drag_tool::spurtBlood(zoomLayer, pin->getPosition(), 5);
         }
         if (pin->getOpacity() == 255) {
             ++stitched;

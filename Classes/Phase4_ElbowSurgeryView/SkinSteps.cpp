@@ -163,7 +163,7 @@ void Phase4_ElbowSurgeryView::moveCutter() {
     // The zone hops point to point along the stitches and waits for the blade.
     if (state != 1 || targetZone->getNumberOfRunningActions() > 0) return;
     playSfx("Knife.mp3");
-    drag_tool::addBloodBurst(zoomLayer, targetZone->getPosition());
+    drag_tool::spurtBlood(zoomLayer, targetZone->getPosition(), 5);
     cutter->runAction(engine::ScaleTo::create(0.2f, 1.0f));
 
     const int k = std::clamp(stepCounter, 0, kPins - 1);

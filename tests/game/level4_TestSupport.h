@@ -19,7 +19,7 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
-#include "dragtool_LevelTest.h"
+#include "dragtool_LevelTestSupport.h"
 
 namespace level4_test {
 
@@ -48,14 +48,12 @@ enum Step {
     kTheEnd = 22,
 };
 
-class ElbowLevel : public drag_test::LevelTest {
+class ElbowLevel : public dragtool_test::DragLevelTest<Phase4_ElbowSurgeryView> {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
         whichLevel = 4;
-        level = startLayer<Phase4_ElbowSurgeryView>(Phase4_ElbowSurgeryView::scene());
-        ASSERT_NE(level, nullptr);
-        started();
+        ASSERT_NO_FATAL_FAILURE(startLevel());
     }
 
     // Down at the first point, along the others a frame at a time, up at the last.
@@ -67,22 +65,7 @@ protected:
     }
 
     // ---- what the level shows ----
-    engine::Sprite* tool(int n) const { return level->tools[n]; }
-    int state(int n) const { return level->toolState[n]; }
-    bool pickable(int n) const { return tool(n)->getOpacity() == 255 && !level->isTouch; }
     static std::string picture(const engine::Sprite* s) { return s->getTexture()->getName(); }
-    // Steps until tool n can be picked; false after `limit` seconds.
-    bool waitForOffer(int n, double limit = 12) {
-        const double until = engine().seconds() + limit;
-        while (!pickable(n) && engine().seconds() < until) frames(1);
-        return pickable(n);
-    }
-    bool waitForFreeInput(double limit = 8) {
-        const double until = engine().seconds() + limit;
-        while (level->isTouch && engine().seconds() < until) frames(1);
-        return !level->isTouch;
-    }
-    int sounds(const std::string& file) const { return plays(file); }
     std::vector<double> playTimes(const std::string& file) const {
         std::vector<double> at;
         for (const auto& e : game.events("effect.play"))
@@ -243,7 +226,6 @@ protected:
         ASSERT_FALSE(bursts(ParticleSetup::kCompleteBurst).empty());
     }
 
-    Phase4_ElbowSurgeryView* level = nullptr;
 };
 
 }  // namespace level4_test
