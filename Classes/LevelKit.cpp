@@ -5,6 +5,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
@@ -24,6 +25,22 @@ engine::Sprite* makeSprite(const std::string& file) {
     if (engine::Sprite* s = engine::Sprite::create(file)) return s;
     engine::log("%s: no sprite; an empty one stands in", file.c_str());
     return engine::Sprite::create();
+}
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at, int z) {
+    engine::Sprite* s = makeSprite(file);
+    s->setPosition(at);
+    parent->addChild(s, z);
+    return s;
+}
+
+engine::ProgressTimer* makeBar(const std::string& file) {
+    engine::ProgressTimer* bar = engine::ProgressTimer::create(makeSprite(file));
+    bar->setType(engine::ProgressTimer::Type::Bar);
+    bar->setMidpoint({0, 1});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(0);
+    return bar;
 }
 
 engine::ParticleSystem* makeParticles(const std::string& file) {

@@ -10,7 +10,9 @@
 #include "engine/core/Geometry.h"
 
 namespace engine {
+class Node;
 class ParticleSystem;
+class ProgressTimer;
 class SkeletonAnimation;
 class Sprite;
 }  // namespace engine
@@ -26,6 +28,10 @@ unsigned playEffect(const std::string& file, bool loop = false);
 std::string numbered(const char* pattern, int n);
 
 engine::Sprite* makeSprite(const std::string& file);
+// Made, placed and added to the parent at z.
+engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at, int z);
+// A bar-type progress timer on the picture that fills from its left edge, whole in height; at 0 %.
+engine::ProgressTimer* makeBar(const std::string& file);
 engine::ParticleSystem* makeParticles(const std::string& file);
 engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::string& atlasFile);
 

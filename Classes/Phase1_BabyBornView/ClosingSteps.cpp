@@ -51,13 +51,8 @@ void Phase1_BabyBornView::moveStapler() {
                 clack->setDelayPerUnit(0.1f);
                 stapler->runAction(engine::Animate::create(clack));
             }
-            pin->runAction(engine::Sequence::create(engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0),
-                                                    engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1, 1))));
-            engine::ParticleSystem* blood = level_kit::makeParticles("Blood_Fountain.plist");
-            blood->setPosition(pin->getPosition());
-            blood->setScale(0.5f);
-            blood->setAutoRemoveOnFinish(true);
-            zoomLayer->addChild(blood, 5);
+            drag_tool::popUp(pin);
+            drag_tool::addBloodFountain(zoomLayer, pin->getPosition());
         }
         // A started pin shows from the next frame, so the last one counts on the move after it.
         const auto stapled = std::count_if(std::begin(staplePins), std::end(staplePins),
