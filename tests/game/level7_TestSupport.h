@@ -1,0 +1,212 @@
+// Shared by the shoulder level's tests: the level run as the first scene,
+// time counted from the frame it went on stage, touches as a finger makes
+// them (a drag moves once a frame), and the steps of a play, each made with
+// the gestures of the play script, so a test can start at any step.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HintAnimation.h"
+#include "Phase7_ShoulderView.h"
+#include "Phase7_ShoulderView/DragRules.h"
+#include "Phase7_ShoulderView/ShoulderData.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
+#include "screens_TestSupport.h"
+
+namespace level7_test {
+
+using engine::Vec2;
+namespace sh = shoulder;
+
+inline constexpr Vec2 kTapHand{594.67f, 348.18f};  // where the claw's taps go
+inline constexpr Vec2 kOk{718, 210};
+
+class ShoulderLevel : public screens_test::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        level = startLayer<Phase7_ShoulderView>(Phase7_ShoulderView::scene());
+        ASSERT_NE(level, nullptr);
+        startedAt = engine().seconds();
+    }
+
+    // ---- time ----
+    double since() const { return const_cast<ShoulderLevel*>(this)->engine().seconds() - startedAt; }
+    void stepTo(double t) { game.stepUntil(startedAt + t); }
+    void wait(double seconds) { game.stepSeconds(seconds); }
+    void frames(int n) { game.step(n); }
+
+    // ---- touches ----
+    void down(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Began, 1, p); }
+    void move(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Moved, 1, p); }
+    void up(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Ended, 1, p); }
+    void tap(Vec2 p) {
+        down(p);
+        frames(1);
+        up(p);
+    }
+    // Down at a, a move every frame along the line to b, then up (as the driver does).
+    void drag(Vec2 a, Vec2 b, double seconds, bool lift = true) {
+        const long n = std::max(1L, std::lround(seconds * 60));
+        down(a);
+        for (long i = 1; i <= n; ++i) {
+            frames(1);
+            move(i == n ? b : a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
+        }
+        if (lift) up(b);
+    }
+    // A held finger moving a frame at a time along the points, about `step` apart.
+    void moveAlong(const std::vector<Vec2>& points, float step) {
+        for (std::size_t k = 1; k < points.size(); ++k) {
+            const Vec2 a = points[k - 1], b = points[k];
+            const int n = std::max(1, static_cast<int>((b - a).length() / step));
+            for (int i = 1; i <= n; ++i) {
+                frames(1);
+                move(a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
+            }
+        }
+    }
+
+    // ---- what the level shows ----
+    engine::Sprite* tool(int n) const { return level->toolSprites[n]; }
+    int state(int n) const { return level->toolState[n]; }
+    bool pickable(int n) const { return tool(n)->getOpacity() == 255 && !level->isTouch; }
+    bool waitFor(const std::function<bool()>& done, double limit = 12) {
+        const double until = engine().seconds() + limit;
+        while (!done() && engine().seconds() < until) frames(1);
+        return done();
+    }
+    bool waitForOffer(int n, double limit = 12) { return waitFor([this, n] { return pickable(n); }, limit); }
+    bool waitForFreeInput(double limit = 8) { return waitFor([this] { return !level->isTouch; }, limit); }
+    int sounds(const std::string& file) const { return plays(file); }
+    int particles(const std::string& file) const {
+        int n = 0;
+        for (const auto& e : game.events("particle"))
+            if (e["file"] == file) ++n;
+        return n;
+    }
+    std::string picture(const engine::Sprite* s) const { return s->getTexture() ? s->getTexture()->getName() : ""; }
+
+    // ---- the steps of a play, as the play script makes them ----
+    // The needle, below and left of the finger once the view has zoomed in, onto the arm.
+    void placeInjection() { drag({384, 100}, {470, 700}, 1.2); }
+    void confirmVariant() {
+        wait(1.1);
+        tap(kOk);
+    }
+    void giveInjection() {
+        placeInjection();
+        confirmVariant();
+        wait(1.1);
+        tap({485, 655});
+    }
+    void pourIodine() { drag({384, 110}, {399, 598}, 1.0); }
+    // A slow wipe up: the cotton's top, above the finger, works the stain.
+    void rubCotton() { drag({384, 100}, {384, 650}, 6.0); }
+    // The marker's tip, below and left of the finger, along the dots.
+    void drawMarks() {
+        down({384, 100});
+        moveAlong({{384, 100}, {218, 715}, {510, 715}}, 16);
+        frames(6);
+        move({512, 715});
+        up({512, 715});
+    }
+    void placeCutter() { drag({384, 100}, {300, 660}, 1.0); }
+    // From the cutter waiting on the body along the hand's line below the pins.
+    void cutAlongThePins() { drag({258, 640}, {570, 590}, 6.0); }
+    void placeClaw() { drag({384, 100}, {450, 350}, 1.0); }
+    void tapClaw(int taps) {
+        for (int i = 0; i < taps; ++i) {
+            ASSERT_TRUE(waitForFreeInput());
+            tap(kTapHand);
+        }
+    }
+    void drillBone() { drag({384, 100}, {380, 560}, 1.0); }
+    void layPlate() { drag({384, 100}, {400, 580}, 1.0); }
+    // Each screw from its own slot onto the arrow of a free hole: tool, finger's end.
+    struct ScrewDrop {
+        int screw;
+        Vec2 to;
+    };
+    static constexpr ScrewDrop kScrewDrops[sh::kScrews] = {
+        {9, {383, 619}}, {10, {314, 607}}, {11, {350, 615}}, {12, {416, 634}}, {13, {448, 641}}};
+    static Vec2 slotOf(int screw) { return sh::kDragRules.tray.ways[screw - sh::kFirstScrew].spot + Vec2{0, 20}; }
+    void seatScrew(const ScrewDrop& d) { drag(slotOf(d.screw), d.to, 0.8); }
+    // The screw drill's bit, above and right of the finger, onto screw k.
+    static Vec2 drillFingerFor(int k) {
+        const Vec2 hole = sh::kHoles[k].hole;
+        return hole + sh::kScrewFromHole + Vec2{0, 18} - Vec2{144, 160};
+    }
+    void tightenScrew(int k) { drag({384, 100}, drillFingerFor(k), 1.0); }
+    // The needle's point, above and right of the finger, along the pins.
+    void stitch() {
+        down({384, 100});
+        moveAlong({{384, 100}, {146, 592}, {470, 592}}, 3);
+        frames(6);
+        move({472, 592});
+        up({472, 592});
+    }
+
+    // Plays every step before tool n is offered and waits for its offer. n = 0:
+    // the claw lit again for the closing after the five screws are tight.
+    void playUntil(int n) {
+        ASSERT_TRUE(waitForOffer(sh::kInjection));
+        if (n == sh::kInjection) return;
+        giveInjection();
+        ASSERT_TRUE(waitForOffer(sh::kBottle));
+        if (n == sh::kBottle) return;
+        pourIodine();
+        ASSERT_TRUE(waitForOffer(sh::kCotton));
+        if (n == sh::kCotton) return;
+        rubCotton();
+        ASSERT_TRUE(waitForOffer(sh::kMarker));
+        if (n == sh::kMarker) return;
+        drawMarks();
+        ASSERT_TRUE(waitForOffer(sh::kCutter));
+        if (n == sh::kCutter) return;
+        placeCutter();
+        confirmVariant();
+        ASSERT_TRUE(waitForFreeInput());
+        cutAlongThePins();
+        ASSERT_TRUE(waitForOffer(sh::kClaw));
+        if (n == sh::kClaw) return;
+        placeClaw();
+        tapClaw(4);
+        ASSERT_TRUE(waitForOffer(sh::kCuttingDrill));
+        if (n == sh::kCuttingDrill) return;
+        drillBone();
+        ASSERT_TRUE(waitForOffer(sh::kPlate));
+        if (n == sh::kPlate) return;
+        layPlate();
+        ASSERT_TRUE(waitForOffer(sh::kFirstScrew));
+        if (n == sh::kFirstScrew) return;
+        for (const ScrewDrop& d : kScrewDrops) {
+            ASSERT_TRUE(waitForFreeInput());
+            seatScrew(d);
+        }
+        ASSERT_TRUE(waitForOffer(sh::kScrewDrill));
+        if (n == sh::kScrewDrill) return;
+        for (int k = 0; k < sh::kScrews; ++k) {
+            ASSERT_TRUE(waitForOffer(sh::kScrewDrill));
+            tightenScrew(k);
+        }
+        ASSERT_TRUE(waitForOffer(sh::kClaw));
+        if (n == sh::kNoTool) return;
+        tapClaw(4);
+        ASSERT_TRUE(waitForOffer(sh::kNeedle));
+    }
+
+    Phase7_ShoulderView* level = nullptr;
+    double startedAt = 0;
+};
+
+}  // namespace level7_test
