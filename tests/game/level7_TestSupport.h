@@ -20,7 +20,7 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
-#include "screens_TestSupport.h"
+#include "kit_LevelTestSupport.h"
 
 namespace level7_test {
 
@@ -30,50 +30,13 @@ namespace sh = shoulder;
 inline constexpr Vec2 kTapHand{594.67f, 348.18f};  // where the claw's taps go
 inline constexpr Vec2 kOk{718, 210};
 
-class ShoulderLevel : public screens_test::ScreenTest {
+class ShoulderLevel : public kit_test::LevelTest {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        LevelTest::SetUp();
         level = startLayer<Phase7_ShoulderView>(Phase7_ShoulderView::scene());
         ASSERT_NE(level, nullptr);
-        startedAt = engine().seconds();
-    }
-
-    // ---- time ----
-    double since() const { return const_cast<ShoulderLevel*>(this)->engine().seconds() - startedAt; }
-    void stepTo(double t) { game.stepUntil(startedAt + t); }
-    void wait(double seconds) { game.stepSeconds(seconds); }
-    void frames(int n) { game.step(n); }
-
-    // ---- touches ----
-    void down(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Began, 1, p); }
-    void move(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Moved, 1, p); }
-    void up(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Ended, 1, p); }
-    void tap(Vec2 p) {
-        down(p);
-        frames(1);
-        up(p);
-    }
-    // Down at a, a move every frame along the line to b, then up (as the driver does).
-    void drag(Vec2 a, Vec2 b, double seconds, bool lift = true) {
-        const long n = std::max(1L, std::lround(seconds * 60));
-        down(a);
-        for (long i = 1; i <= n; ++i) {
-            frames(1);
-            move(i == n ? b : a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
-        }
-        if (lift) up(b);
-    }
-    // A held finger moving a frame at a time along the points, about `step` apart.
-    void moveAlong(const std::vector<Vec2>& points, float step) {
-        for (std::size_t k = 1; k < points.size(); ++k) {
-            const Vec2 a = points[k - 1], b = points[k];
-            const int n = std::max(1, static_cast<int>((b - a).length() / step));
-            for (int i = 1; i <= n; ++i) {
-                frames(1);
-                move(a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
-            }
-        }
+        startClock();
     }
 
     // ---- what the level shows ----
@@ -88,12 +51,6 @@ protected:
     bool waitForOffer(int n, double limit = 12) { return waitFor([this, n] { return pickable(n); }, limit); }
     bool waitForFreeInput(double limit = 8) { return waitFor([this] { return !level->isTouch; }, limit); }
     int sounds(const std::string& file) const { return plays(file); }
-    int particles(const std::string& file) const {
-        int n = 0;
-        for (const auto& e : game.events("particle"))
-            if (e["file"] == file) ++n;
-        return n;
-    }
     std::string picture(const engine::Sprite* s) const { return s->getTexture() ? s->getTexture()->getName() : ""; }
 
     // ---- the steps of a play, as the play script makes them ----
@@ -206,7 +163,6 @@ protected:
     }
 
     Phase7_ShoulderView* level = nullptr;
-    double startedAt = 0;
 };
 
 }  // namespace level7_test
