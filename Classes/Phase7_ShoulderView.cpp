@@ -7,6 +7,7 @@
 #include "Phase7_ShoulderView/DragRules.h"
 #include "Phase7_ShoulderView/ShoulderData.h"
 #include "SettingPanel.h"
+#include "VariantPickerDefs.h"
 #include "demoClass.h"
 #include "engine/Engine.h"
 #include "engine/input/EventDispatcher.h"
@@ -32,7 +33,8 @@ Phase7_ShoulderView::Phase7_ShoulderView()
     : tray({panelLayer, toolTray, toolSprites, toolCaps, toolShadows, capRestPoints, toolTargets, toolState, trayPoint},
            shoulder::kTools, [this] { toolPutSFX(); }, shoulder::kDragRules.tray),
       subPanelControl({subPanel, subPanelBoard, subPanelMenu, subPanelPrevious, subPanelNext, subPanelOk,
-                       subPanelItems, subPanelSlots, subPanelKind, subPanelPage, chosenVariant}),
+                       subPanelItems, subPanelSlots, subPanelKind, subPanelPage, chosenVariant},
+                      pickers::kShoulderSubPanel),
       drag(this,
            {touchPoint, touchInZoom, touchInPanel, zoomLayer, panelLayer, layerDummy, targetZone,
             std::span(arrows).first(kArrows), zoomScaleX, zoomScaleY, currentTool, toolNo, isTouch, isTouchHold,

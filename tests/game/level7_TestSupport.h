@@ -113,52 +113,65 @@ protected:
         up({472, 592});
     }
 
-    // Plays every step before tool n is offered and waits for its offer. n = 0:
-    // the claw lit again for the closing after the five screws are tight.
+    // Plays every step not yet done before tool n is offered and waits for its
+    // offer. n = 0: the claw lit again for the closing, the five screws tight.
     void playUntil(int n) {
-        ASSERT_TRUE(waitForOffer(sh::kInjection));
-        if (n == sh::kInjection) return;
-        giveInjection();
-        ASSERT_TRUE(waitForOffer(sh::kBottle));
-        if (n == sh::kBottle) return;
-        pourIodine();
-        ASSERT_TRUE(waitForOffer(sh::kCotton));
-        if (n == sh::kCotton) return;
-        rubCotton();
-        ASSERT_TRUE(waitForOffer(sh::kMarker));
-        if (n == sh::kMarker) return;
-        drawMarks();
-        ASSERT_TRUE(waitForOffer(sh::kCutter));
-        if (n == sh::kCutter) return;
-        placeCutter();
-        confirmVariant();
-        ASSERT_TRUE(waitForFreeInput());
-        cutAlongThePins();
-        ASSERT_TRUE(waitForOffer(sh::kClaw));
-        if (n == sh::kClaw) return;
-        placeClaw();
-        tapClaw(4);
-        ASSERT_TRUE(waitForOffer(sh::kCuttingDrill));
-        if (n == sh::kCuttingDrill) return;
-        drillBone();
-        ASSERT_TRUE(waitForOffer(sh::kPlate));
-        if (n == sh::kPlate) return;
-        layPlate();
-        ASSERT_TRUE(waitForOffer(sh::kFirstScrew));
-        if (n == sh::kFirstScrew) return;
-        for (const ScrewDrop& d : kScrewDrops) {
-            ASSERT_TRUE(waitForFreeInput());
-            seatScrew(d);
+        struct Stage {
+            int tool;
+            std::function<bool()> done;
+            std::function<void()> play;
+        };
+        auto finished = [this](int t) { return [this, t] { return state(t) == drag_tool::kDone; }; };
+        const Stage stages[] = {
+            {sh::kInjection, finished(sh::kInjection), [this] { giveInjection(); }},
+            {sh::kBottle, finished(sh::kBottle), [this] { pourIodine(); }},
+            {sh::kCotton, finished(sh::kCotton), [this] { rubCotton(); }},
+            {sh::kMarker, finished(sh::kMarker), [this] { drawMarks(); }},
+            {sh::kCutter, finished(sh::kCutter),
+             [this] {
+                 placeCutter();
+                 confirmVariant();
+                 ASSERT_TRUE(waitForFreeInput());
+                 cutAlongThePins();
+             }},
+            {sh::kClaw, [this] { return state(sh::kClaw) >= 2; },
+             [this] {
+                 placeClaw();
+                 tapClaw(4);
+             }},
+            {sh::kCuttingDrill, finished(sh::kCuttingDrill), [this] { drillBone(); }},
+            {sh::kPlate, finished(sh::kPlate), [this] { layPlate(); }},
+            {sh::kFirstScrew,
+             [this] {
+                 for (int t = sh::kFirstScrew; t <= sh::kLastScrew; ++t)
+                     if (tool(t)->getParent() != level->zoomLayer) return false;
+                 return true;
+             },
+             [this] {
+                 for (const ScrewDrop& d : kScrewDrops) {
+                     ASSERT_TRUE(waitForFreeInput());
+                     seatScrew(d);
+                 }
+             }},
+            {sh::kScrewDrill,
+             [this] {
+                 return level->screwHeads[sh::kScrews - 1]->getOpacity() == 255 || state(sh::kClaw) == drag_tool::kDone;
+             },
+             [this] {
+                 for (int k = 0; k < sh::kScrews; ++k) {
+                     ASSERT_TRUE(waitForOffer(sh::kScrewDrill));
+                     tightenScrew(k);
+                 }
+             }},
+            {sh::kNoTool, finished(sh::kClaw), [this] { tapClaw(4); }},
+        };
+        for (const Stage& stage : stages) {
+            const int offered = stage.tool == sh::kNoTool ? sh::kClaw : stage.tool;
+            if (stage.done()) continue;
+            ASSERT_TRUE(waitForOffer(offered)) << "tool " << stage.tool;
+            if (stage.tool == n) return;
+            ASSERT_NO_FATAL_FAILURE(stage.play());
         }
-        ASSERT_TRUE(waitForOffer(sh::kScrewDrill));
-        if (n == sh::kScrewDrill) return;
-        for (int k = 0; k < sh::kScrews; ++k) {
-            ASSERT_TRUE(waitForOffer(sh::kScrewDrill));
-            tightenScrew(k);
-        }
-        ASSERT_TRUE(waitForOffer(sh::kClaw));
-        if (n == sh::kNoTool) return;
-        tapClaw(4);
         ASSERT_TRUE(waitForOffer(sh::kNeedle));
     }
 
