@@ -15,10 +15,6 @@ namespace sh = shoulder;
 
 class ShoulderClosing : public ShoulderLevel {
 protected:
-    void tipAt(Vec2 p) {
-        level->layerDummy->setPosition(p);
-        level->touchMoveAction();
-    }
     // The arrow over hole k as a screw's pick shows it.
     Vec2 arrowOver(int k) const { return sh::kHoles[k].hint + sh::kScrewArrowFromHint + Vec2{0, 12}; }
     // A screw picked by its slot: its arrows show over the free holes.
@@ -29,6 +25,16 @@ protected:
     }
     void letGo(int n) { up(slotOf(n)); }
     Vec2 screwCentre(int k) const { return sh::kHoles[k].hole + sh::kScrewFromHole + Vec2{0, 18}; }
+    // Four screws tightened with the drill, the fifth's tightening left to the test with the drill in hand.
+    void tightenAllButTheLast() {
+        ASSERT_NO_FATAL_FAILURE(playUntil(sh::kScrewDrill));
+        for (int k = 0; k < sh::kScrews - 1; ++k) {
+            ASSERT_TRUE(waitForOffer(sh::kScrewDrill));
+            tightenScrew(k);
+        }
+        ASSERT_TRUE(waitForOffer(sh::kScrewDrill));
+        level->currentTool = sh::kScrewDrill;
+    }
     void seatAll() {
         for (const ScrewDrop& d : kScrewDrops) {
             ASSERT_TRUE(waitForFreeInput());
@@ -116,13 +122,7 @@ TEST_F(ShoulderClosing, TheDrillTightensTheLowestScrewItMeetsAndComesBackToTheTr
 }
 
 TEST_F(ShoulderClosing, TheFifthTighteningCallsTheClawBackWithCloseTheGapCutAtOnePointTwoSeconds) {
-    ASSERT_NO_FATAL_FAILURE(playUntil(sh::kScrewDrill));
-    for (int k = 0; k < sh::kScrews - 1; ++k) {
-        ASSERT_TRUE(waitForOffer(sh::kScrewDrill));
-        tightenScrew(k);
-    }
-    ASSERT_TRUE(waitForOffer(sh::kScrewDrill));
-    level->currentTool = sh::kScrewDrill;
+    ASSERT_NO_FATAL_FAILURE(tightenAllButTheLast());
     const int clicks = sounds("panel Entry & Exit.mp3");
     tipAt(screwCentre(4));
     const double t = since();
@@ -152,13 +152,7 @@ TEST_F(ShoulderClosing, TheFifthTighteningCallsTheClawBackWithCloseTheGapCutAtOn
 }
 
 TEST_F(ShoulderClosing, AfterTheFifthTighteningPicksAreHeldForTwoPointTwoSeconds) {
-    ASSERT_NO_FATAL_FAILURE(playUntil(sh::kScrewDrill));
-    for (int k = 0; k < sh::kScrews - 1; ++k) {
-        ASSERT_TRUE(waitForOffer(sh::kScrewDrill));
-        tightenScrew(k);
-    }
-    ASSERT_TRUE(waitForOffer(sh::kScrewDrill));
-    level->currentTool = sh::kScrewDrill;
+    ASSERT_NO_FATAL_FAILURE(tightenAllButTheLast());
     tipAt(screwCentre(4));
     const double t = since();
     stepTo(t + 1.95);

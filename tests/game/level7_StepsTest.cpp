@@ -17,11 +17,6 @@ namespace sh = shoulder;
 
 class ShoulderSteps : public ShoulderLevel {
 protected:
-    // One move of the tool in hand with its tip at p (patient space).
-    void tipAt(Vec2 p) {
-        level->layerDummy->setPosition(p);
-        level->touchMoveAction();
-    }
     // The tool in hand without a finger: the step code is what is under test.
     void hold(int n) {
         ASSERT_NO_FATAL_FAILURE(playUntil(n));

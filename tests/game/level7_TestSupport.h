@@ -53,6 +53,12 @@ protected:
     int sounds(const std::string& file) const { return plays(file); }
     std::string picture(const engine::Sprite* s) const { return s->getTexture() ? s->getTexture()->getName() : ""; }
 
+    // One move of the tool in hand with its tip at p (patient space): the step code alone.
+    void tipAt(Vec2 p) {
+        level->layerDummy->setPosition(p);
+        level->touchMoveAction();
+    }
+
     // ---- the steps of a play, as the play script makes them ----
     // The needle, below and left of the finger once the view has zoomed in, onto the arm.
     void placeInjection() { drag({384, 100}, {470, 700}, 1.2); }
