@@ -27,6 +27,15 @@ engine::Sprite* makeSprite(const std::string& file) {
     return engine::Sprite::create();
 }
 
+engine::ProgressTimer* makeBar(const std::string& file, engine::Vec2 midpoint, engine::Vec2 rate) {
+    engine::ProgressTimer* bar = engine::ProgressTimer::create(makeSprite(file));
+    bar->setType(engine::ProgressTimer::Type::Bar);
+    bar->setMidpoint(midpoint);
+    bar->setBarChangeRate(rate);
+    bar->setPercentage(0);
+    return bar;
+}
+
 engine::ParticleSystem* makeParticles(const std::string& file) {
     if (engine::ParticleSystem* p = engine::ParticleSystem::create(file)) return p;
     engine::log("%s: no particle system; an empty one stands in", file.c_str());
@@ -52,13 +61,9 @@ engine::ParticleSystem* addParticles(engine::Node* parent, const std::string& fi
 
 engine::ProgressTimer* addBar(engine::Node* parent, const std::string& file, engine::Vec2 at, engine::Vec2 midpoint,
                               engine::Vec2 rate, int z) {
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(makeSprite(file));
-    bar->setType(engine::ProgressTimer::Type::Bar);
-    bar->setMidpoint(midpoint);
-    bar->setBarChangeRate(rate);
+    engine::ProgressTimer* bar = makeBar(file, midpoint, rate);
     bar->setPosition(at);
     parent->addChild(bar, z);
-    bar->setPercentage(0);
     return bar;
 }
 

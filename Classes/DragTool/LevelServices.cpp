@@ -9,6 +9,7 @@
 #include "engine/input/Touch.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -96,6 +97,53 @@ void parkArrow(engine::Sprite* arrow) {
     if (!arrow) return;
     arrow->setOpacity(0);
     arrow->setPosition(level_kit::kParked);
+}
+
+engine::ProgressTimer* addProgressBar(engine::Node* level, engine::Sprite*& frame, engine::Vec2 at, int z) {
+    frame = level_kit::addSprite(level, "ProgerssBar_1.png", at, z);
+    engine::ProgressTimer* bar = level_kit::makeBar("ProgerssBar_2.png");
+    const engine::Size size = frame->getContentSize();
+    bar->setPosition(size.width / 2 - 6, size.height / 2);
+    frame->addChild(bar, 3);
+    return bar;
+}
+
+engine::Layer* addZoomLayer(engine::Node* level) {
+    engine::Layer* layer = engine::Layer::create();
+    level->addChild(layer, 0);
+    layer->setScale(1.2f);
+    layer->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::ScaleTo::create(1.0f, 1.0f)));
+    return layer;
+}
+
+void addGuideArrows(engine::Node* zoomLayer, std::span<engine::Sprite*> arrows) {
+    for (engine::Sprite*& arrow : arrows) {
+        arrow = level_kit::makeSprite("Arow.png");
+        arrow->setAnchorPoint({0, 0.5f});
+        arrow->setRotation(-90);
+        arrow->setPosition(level_kit::kParked);
+        zoomLayer->addChild(arrow, 1000000);
+        bob(arrow, {0, 20});
+    }
+}
+
+void addTipAndZone(engine::Node* zoomLayer, engine::Sprite*& tip, engine::Sprite*& zone) {
+    const engine::Vec2 centre{384, 512};
+    tip = level_kit::addSprite(zoomLayer, "MovePoint.png", centre, 1000);
+    tip->setVisible(false);
+    zone = level_kit::addSprite(zoomLayer, "MovePoint.png", centre, 1000);
+    zone->setScale(5);
+    zone->setVisible(false);
+}
+
+void drawLine(engine::Sprite* line) {
+    line->runAction(engine::Sequence::create(engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0, 1),
+                                             engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1, 1))));
+}
+
+void popUp(engine::Sprite* mark) {
+    mark->runAction(engine::Sequence::create(engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0),
+                                             engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1, 1))));
 }
 
 void raiseProgress(engine::ProgressTimer* bar, float by, float seconds) {

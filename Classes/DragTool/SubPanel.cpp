@@ -33,12 +33,17 @@ SubPanel::Press SubPanel::press(engine::Ref* sender, bool busy) {
     return Press::Ignored;
 }
 
-void SubPanel::answer(engine::Ref* sender, bool busy, const std::function<void()>& dress,
-                      const std::function<void()>& confirm) {
+void SubPanel::select(engine::Ref* sender, bool busy, const std::function<void(int)>& onVariant,
+                      const std::function<void()>& onOk) {
     switch (press(sender, busy)) {
-    case Press::Variant: dress(); break;
-    case Press::Ok: confirm(); break;
-    default: break;
+    case Press::Variant:
+        if (onVariant) onVariant(picker_.choice());
+        break;
+    case Press::Ok:
+        if (onOk) onOk();
+        break;
+    default:
+        break;
     }
 }
 

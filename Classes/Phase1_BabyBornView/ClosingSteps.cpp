@@ -45,8 +45,7 @@ void Phase1_BabyBornView::moveStapler() {
             level_kit::playEffect("Stapler Use.mp3");
             drag_tool::parkArrow(guideArrows[j]);
             drag_tool::clackStapler(stapler);
-            pin->runAction(engine::Sequence::create(engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0),
-                                                    engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1, 1))));
+            drag_tool::popUp(pin);
             drag_tool::spurtBlood(zoomLayer, pin->getPosition(), 5);
         }
         // A started pin shows from the next frame, so the last one counts on the move after it.

@@ -149,9 +149,7 @@ void Phase1_BabyBornView::moveMarker() {
             playEffect("Marker pen.mp3");
             drag_tool::parkArrow(guideArrows[n]);
             // The line grows from its left end.
-            segment->runAction(engine::Sequence::create(
-                engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0, 1),
-                engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1, 1))));
+            drag_tool::drawLine(segment);
         }
         // A started segment shows from the next frame, so the last one counts on the move after it.
         const auto drawn = std::count_if(std::begin(markLines), std::end(markLines),

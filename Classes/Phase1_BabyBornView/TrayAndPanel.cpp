@@ -154,7 +154,8 @@ void Phase1_BabyBornView::setSubPanelTexture(SubPanelFor kind) {
 }
 
 void Phase1_BabyBornView::MenuSelector(engine::Ref* sender) {
-    subPanelControl.answer(sender, isTouch, [this] { chooseVariant(subPanelChoice); }, [this] { confirmSubPanel(); });
+    subPanelControl.select(sender, isTouch, [this](int choice) { chooseVariant(choice); },
+                           [this] { confirmSubPanel(); });
 }
 
 void Phase1_BabyBornView::chooseVariant(int choice) {

@@ -175,7 +175,8 @@ void Phase6_WoodInjuryView::setSubPanelTexture(SubPanelFor6 kind) {
 }
 
 void Phase6_WoodInjuryView::MenuSelector(engine::Ref* sender) {
-    subPanelControl.answer(sender, isTouch, [this] { chooseVariant(subPanelChoice); }, [this] { confirmSubPanel(); });
+    subPanelControl.select(sender, isTouch, [this](int choice) { chooseVariant(choice); },
+                           [this] { confirmSubPanel(); });
 }
 
 // The tool on the belly wears the chosen look at once; both scalpels take the cutter's.
