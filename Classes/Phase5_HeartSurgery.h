@@ -193,7 +193,6 @@ private:
     void finishLevel();
     void addConnecterOverlay();
 
-    void takePoints(const engine::Touch* touch);
     void pickUpTool(int number);
     bool popupClosed() const;
     // Touch down: the choice layers' close tap, the injection and the tap modes.

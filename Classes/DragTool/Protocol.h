@@ -291,14 +291,14 @@ public:
         layerTouchEnabled_ = false;
         if (keyListener_) keyListener_->setEnabled(false);
         if (m_.touchListener) m_.touchListener->setEnabled(false);
+        // Input stays on until the fade begins: a home tap in that frame must not start a second way out.
+        if (m_.setting) m_.setting->pause();
+        if (rules_.leaveSwitchesInputOff) level_->engine().eventDispatcher().setEnabled(false);
         engine::AudioPlayer::getInstance().stopAllEffects();
         level_->unscheduleAllCallbacks();
         level_->pause();
         engine::SceneManager::getInstance().replaceScene(
             TransitionRoundFade::create(rules_.leaveSeconds, Level_Screen::createScene()));
-        // Made now, the level screen has switched input on: off again, so a touch
-        // in this same moment (the home button) starts no second way out.
-        if (rules_.leaveSwitchesInputOff) level_->engine().eventDispatcher().setEnabled(false);
     }
 
     bool isLayerTouchEnabled() const { return layerTouchEnabled_; }

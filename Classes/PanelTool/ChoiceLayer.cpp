@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "LevelKit.h"
 #include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
 
 namespace panel_tool {
 
@@ -28,6 +30,16 @@ ChoiceLayer::Press ChoiceLayer::press(engine::Ref* sender, int& tag) {
     case VariantPicker::Press::Ignored: break;
     }
     return Press::Refused;
+}
+
+bool ChoiceLayer::confirms(engine::Ref* sender, engine::Sprite* tool, const char* look, int& choice) {
+    int tag = 0;
+    const Press pressed = press(sender, tag);
+    if (pressed == Press::Picture) {
+        tool->setTexture(level_kit::numbered(look, tag));
+        choice = tag;
+    }
+    return pressed == Press::Ok;
 }
 
 void ChoiceLayer::park() { picker_.slideOut(); }

@@ -36,6 +36,9 @@ public:
     // The shared part of a press (the sound, the bounce, a page turn); `tag`
     // is the sender's tag.
     Press press(engine::Ref* sender, int& tag);
+    // A press that dresses `tool` in the chosen picture's look at once and
+    // keeps it as the choice; true for OK.
+    bool confirms(engine::Ref* sender, engine::Sprite* tool, const char* look, int& choice);
     // Stops the layer and moves it out of sight, where it stays a child.
     void park();
     // Takes the layer off the level and forgets it.

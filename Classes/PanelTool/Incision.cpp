@@ -4,6 +4,7 @@
 
 #include "HintAnimation.h"
 #include "LevelKit.h"
+#include "PanelTool/ChoiceLayer.h"
 #include "PanelTool/Motions.h"
 #include "PanelTool/ToolTable.h"
 #include "engine/actions/Actions.h"
@@ -28,6 +29,16 @@ void knifePickUpHint(const Stage& stage, const IncisionRules& rules, bool chosen
     };
     if (!chosen) blink(rules.firstBlink);
     if (chestOpen && rules.openBlink) blink(*rules.openBlink);
+}
+
+void confirmKnife(const Stage& stage, ChoiceLayer& layer, int& selectionMode, engine::Sprite* knife, const char* look,
+                  int choice) {
+    selectionMode = 0;
+    layer.park();
+    stage.hint->HideHint();
+    stage.hint->OneWayHintAnimation(0, 377, 750, 378, 249, 10000, 1);
+    stage.touchOn();
+    knife->setTexture(level_kit::numbered(look, choice));
 }
 
 Cut cut(const Stage& stage, const IncisionParts& parts, const IncisionRules& rules,

@@ -22,6 +22,8 @@ class Sprite;
 
 namespace panel_tool {
 
+class ChoiceLayer;
+
 struct IncisionRules {
     engine::Vec2 firstBlink{430, 744};          // the first pick-up, before any choice
     std::optional<engine::Vec2> openBlink{};    // a pick-up once the chest is open
@@ -51,6 +53,12 @@ struct IncisionParts {
 
 // The knife's pick-up hint: the line to meet before a choice, the heart once the chest is open.
 void knifePickUpHint(const Stage& stage, const IncisionRules& rules, bool chosen, bool chestOpen);
+
+// OK or the close tap on the cutter's choice layer: the layer closed and
+// parked, the hand down the line at once, the gate open, the knife in the look
+// chosen; the player picks it again to cut.
+void confirmKnife(const Stage& stage, ChoiceLayer& layer, int& selectionMode, engine::Sprite* knife, const char* look,
+                  int choice);
 
 enum class Cut { None, ChoiceOpened, Stroke, Done };
 // After each move: the fountain follows the tip, then the choice or a stroke.

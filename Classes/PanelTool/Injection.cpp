@@ -2,12 +2,20 @@
 
 #include "HintAnimation.h"
 #include "LevelKit.h"
+#include "PanelTool/ChoiceLayer.h"
 #include "PanelTool/Motions.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/nodes/Sprite.h"
 
 namespace panel_tool {
+
+engine::Sprite* raiseAlarm(engine::Node* level) {
+    engine::Sprite* alarm = level_kit::addSprite(level, "Screen_Red.png", {384, 512}, 50);
+    alarm->runAction(engine::Repeat::create(
+        engine::Sequence::create(engine::FadeTo::create(0.3f, 100), engine::FadeTo::create(0.3f, 255)), 2000));
+    return alarm;
+}
 
 bool dropSyringe(const Stage& stage, const InjectionParts& parts, const InjectionRules& rules,
                  const std::function<void()>& openChoice) {
@@ -32,6 +40,15 @@ void loadSyringe(const Stage& stage, const InjectionParts& parts, const Injectio
     parts.syringe->setVisible(false);
     parts.syringe->setPosition(rules.loadedAt);
     parts.syringe->setTexture(level_kit::numbered(rules.usedLook, choice));
+}
+
+void confirmInjection(const Stage& stage, ChoiceLayer& layer, int& selectionMode, const InjectionParts& parts,
+                      const InjectionRules& rules, int choice, engine::Vec2 hintFrom, engine::Vec2 hintTo) {
+    selectionMode = 0;
+    layer.park();
+    stage.hint->HideHint();
+    stage.hint->OneWayHintAnimation(0, hintFrom.x, hintFrom.y, hintTo.x, hintTo.y, 10000, 1);
+    loadSyringe(stage, parts, rules, choice);
 }
 
 void giveInjection(const Stage& stage, const InjectionParts& parts, const InjectionRules& rules, int choice) {

@@ -11,10 +11,13 @@
 #include "PanelTool/Stage.h"
 
 namespace engine {
+class Node;
 class Sprite;
-}
+}  // namespace engine
 
 namespace panel_tool {
+
+class ChoiceLayer;
 
 struct InjectionRules {
     // The drop: the syringe jumps up out of sight and the site shows.
@@ -42,12 +45,19 @@ struct InjectionParts {
     engine::Vec2 home{};
 };
 
+// The red alarm over the whole level (z 50), blinking 0.6 s a blink, 2000
+// times, until the injection ends it.
+engine::Sprite* raiseAlarm(engine::Node* level);
 // The drop test after each move: the tip meets the site or the blinking hand.
 // On a hit the hand empties and `openChoice` opens the level's choice layer.
 bool dropSyringe(const Stage& stage, const InjectionParts& parts, const InjectionRules& rules,
                  const std::function<void()>& openChoice);
 // The choice made: the syringe is loaded (tap mode 2) with the chosen look.
 void loadSyringe(const Stage& stage, const InjectionParts& parts, const InjectionRules& rules, int choice);
+// OK or the close tap on the injection's choice layer: the layer closed and
+// parked, the hand shown from `hintFrom` to `hintTo` at once, the syringe loaded.
+void confirmInjection(const Stage& stage, ChoiceLayer& layer, int& selectionMode, const InjectionParts& parts,
+                      const InjectionRules& rules, int choice, engine::Vec2 hintFrom, engine::Vec2 hintTo);
 // The tap on the site, once the caller has found it there in tap mode 2.
 void giveInjection(const Stage& stage, const InjectionParts& parts, const InjectionRules& rules, int choice);
 

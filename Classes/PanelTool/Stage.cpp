@@ -5,9 +5,24 @@
 #include "PanelTool/Motions.h"
 #include "ParticleSetup.h"
 #include "engine/actions/Actions.h"
+#include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 
 namespace panel_tool {
+
+void Stage::take(const engine::Touch* touch) const {
+    const TouchPoints p = touchPointsOf(touch, level, panelLayer, zoomLayer);
+    *touchPoint = p.level;
+    *panelPoint = p.panel;
+    *zoomPoint = p.zoom;
+}
+
+void Stage::emptyHand() const {
+    if (*currentTool >= 1 && *currentTool <= 199 && *currentTool != 2) {
+        *currentTool = 0;
+        touchOff();
+    }
+}
 
 void Stage::touchOn() const { gate->on(); }
 

@@ -17,6 +17,8 @@
 #include "PanelTool/ToolRules.h"
 #include "PanelTool/TrayChange.h"
 
+#include <iterator>
+
 namespace valve {
 
 using namespace panel_tool;
@@ -77,7 +79,8 @@ inline constexpr ToolRules kTools[] = {
      .shadow = {.file = "Panel_Cutter_1.png", .anchor = {0.85f, 0.95f}, .dark = kDark},
      .tray = {.offer = {485, 150}, .shadowOffer = {484, 140}, .park = Vec2{485000, 268}, .shadowPark = Vec2{484000, 12}},
      .pickAt = Space::Level,
-     .up = {.tipX = 0.5f, .tipY = 0.5f},
+     // Its hint is the knife's own: the line, the heart, or none once the look is chosen.
+     .up = {.tipX = 0.5f, .tipY = 0.5f, .hint = hideHint()},
      .drag = {.held = fromTouch(0, 90), .tip = fromTouch(-100, 90)}},
     {.number = 7,
      .look = {.file = "P4_connector.png", .anchor = {0.5f, 0.1f}},
@@ -155,6 +158,29 @@ inline constexpr StepRules kSteps[] = {
     {16, {17}, "STITCH IT UP .mp3", replay(kToChest)},
 };
 // clang-format on
+
+// The body's targets: the six dotted segments (their bottom centres), the
+// eight staples and the eleven stitches (the last two on the first two).
+inline constexpr Vec2 kMarkSegments[] = {{378, 743}, {378, 659}, {378, 574}, {378, 492}, {378, 407}, {378, 323}};
+inline constexpr Vec2 kStaplePins[] = {{384, 743}, {388, 680}, {385, 622}, {384, 570},
+                                       {378, 525}, {377, 482}, {376, 439}, {376, 393}};
+inline constexpr Vec2 kStitchPins[] = {{344, 544}, {348, 527}, {352, 508}, {352, 549}, {356, 490}, {357, 472},
+                                       {360, 457}, {365, 441}, {368, 427}, {344, 544}, {348, 527}};
+static_assert(std::size(kMarkSegments) == 6 && std::size(kStaplePins) == 8 && std::size(kStitchPins) == 11);
+
+// The forceps' tray picture, whose box the pick-up tests even while it is
+// hidden behind the held forceps.
+inline constexpr Look kTrayForceps{.file = "p10toolscissor.png", .anchor = {0.3f, 0.4f}};
+inline constexpr Vec2 kTrayForcepsOffer{342, 85};
+inline constexpr Vec2 kTrayForcepsPark{342000, 85};
+// Where the held forceps rest: emptied while the old valve is in, holding the new one after.
+inline constexpr Vec2 kForcepsEmptyRest{396, 54};
+inline constexpr Vec2 kForcepsFullRest{460, 70};
+
+// Where the knife waits beside the heart crack, from the cut point's x, and
+// how far it stands from the blade on the cut.
+inline constexpr Vec2 kCrackCutPoint{368, 618};
+inline constexpr Vec2 kKnifeBesideCut{120, 214};
 
 inline constexpr InjectionRules kInjection{.jumpSeconds = 0,
                                            .siteShowsAfter = 0,

@@ -4,6 +4,7 @@
 #include "HintAnimation.h"
 #include "LevelKit.h"
 #include "ParticleSetup.h"
+#include "PanelTool/Incision.h"
 #include "PanelTool/Injection.h"
 #include "PanelTool/Motions.h"
 #include "Phase5_HeartSurgery.h"
@@ -48,46 +49,23 @@ void Phase5_HeartSurgery::CreateCutterSelection2Layer() {
 // OK and the close tap confirm alike, each with its own hint on the site;
 // the syringe is loaded with the look chosen and waits hidden above it.
 static void confirmInjection(Phase5_HeartSurgery& level, engine::Vec2 hintFrom, engine::Vec2 hintTo) {
-    level.selectionMode = 0;
-    level.selectionLayer[kInjection].park();
-    level.hintAnimation->HideHint();
-    level.hintAnimation->OneWayHintAnimation(0, hintFrom.x, hintFrom.y, hintTo.x, hintTo.y, 10000, 1);
-    panel_tool::loadSyringe(level.stage, level.injectionParts(), heart::kInjection, level.injectionChoice);
+    panel_tool::confirmInjection(level.stage, level.selectionLayer[kInjection], level.selectionMode,
+                                 level.injectionParts(), heart::kInjection, level.injectionChoice, hintFrom, hintTo);
 }
 
-// The cutter wears the look chosen; the player picks it again to cut.
 static void confirmCutter(Phase5_HeartSurgery& level) {
-    level.selectionMode = 0;
-    level.selectionLayer[kCutter].park();
-    level.hintAnimation->HideHint();
-    level.hintAnimation->OneWayHintAnimation(0, 377, 750, 378, 249, 10000, 1);
-    level.TouchOn();
-    level.cutter->setTexture(level_kit::numbered(pickers::kHeartCutter.look, level.cutterChoice));
-}
-
-// A picture dresses the tool with its look at once and becomes the choice;
-// true for OK.
-static bool okPressed(panel_tool::ChoiceLayer& layer, engine::Ref* item, engine::Sprite* tool, const char* look,
-                      int& choice) {
-    int tag = 0;
-    const panel_tool::ChoiceLayer::Press press = layer.press(item, tag);
-    if (press == panel_tool::ChoiceLayer::Press::Picture) {
-        tool->setTexture(level_kit::numbered(look, tag));
-        choice = tag;
-    }
-    return press == panel_tool::ChoiceLayer::Press::Ok;
+    panel_tool::confirmKnife(level.stage, level.selectionLayer[kCutter], level.selectionMode, level.cutter,
+                             pickers::kHeartCutter.look, level.cutterChoice);
 }
 
 void Phase5_HeartSurgery::MenuSelector(engine::Ref* item) {
-    if (!okPressed(selectionLayer[kInjection], item, bodySyringe, pickers::kHeartInjection.look, injectionChoice))
-        return;
+    if (!selectionLayer[kInjection].confirms(item, bodySyringe, pickers::kHeartInjection.look, injectionChoice)) return;
     confirmInjection(*this, {590, 600}, {544, 590});
     TouchOn();
 }
 
 void Phase5_HeartSurgery::MenuSelector2(engine::Ref* item) {
-    if (okPressed(selectionLayer[kCutter], item, cutter, pickers::kHeartCutter.look, cutterChoice))
-        confirmCutter(*this);
+    if (selectionLayer[kCutter].confirms(item, cutter, pickers::kHeartCutter.look, cutterChoice)) confirmCutter(*this);
 }
 
 // The close tap takes the layer off the level as well.

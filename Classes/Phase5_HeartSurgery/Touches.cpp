@@ -3,22 +3,14 @@
 // hand and its step's test; on release the tool in hand going home, with the
 // gate shut until it is there.
 #include "PanelTool/Retractor.h"
-#include "PanelTool/TouchPoints.h"
 #include "Phase5_HeartSurgery.h"
 #include "Phase5_HeartSurgery/HeartRules.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Sprite.h"
 
-void Phase5_HeartSurgery::takePoints(const engine::Touch* touch) {
-    const auto points = panel_tool::touchPointsOf(touch, this, panelLayer, zoomLayer);
-    touchPoint = points.level;
-    panelPoint = points.panel;
-    zoomPoint = points.zoom;
-}
-
 bool Phase5_HeartSurgery::onTouchesBegan(engine::Touch* touch, engine::Event*) {
-    takePoints(touch);
+    stage.take(touch);
     if (selectionMode != 0) {
         closeChoiceLayer();
         return true;
@@ -51,19 +43,16 @@ void Phase5_HeartSurgery::tapModes() {
 }
 
 void Phase5_HeartSurgery::onTouchesMoved(engine::Touch* touch, engine::Event*) {
-    takePoints(touch);
+    stage.take(touch);
     if (selectionMode != 0) return;
     tools().drag(*this);
 }
 
 void Phase5_HeartSurgery::onTouchesEnded(engine::Touch* touch, engine::Event*) {
-    takePoints(touch);
+    stage.take(touch);
     if (selectionMode != 0) return;
     tools().release(*this);
-    if (currentTool >= 1 && currentTool <= 199 && currentTool != 2) {
-        currentTool = 0;
-        TouchOff();
-    }
+    stage.emptyHand();
     engine::log("this ccp(POSX*%2.0f,POSY*%2.0f)", touchPoint.x, touchPoint.y);
     engine::log("Main ccp(POSX*%2.0f,POSY*%2.0f)", zoomPoint.x, zoomPoint.y);
     engine::log("Tool ccp(POSX*%2.0f,POSY*%2.0f)", panelPoint.x, panelPoint.y);

@@ -32,7 +32,9 @@ unsigned AudioPlayer::playEffect(const std::string& file, bool loop, float pitch
 }
 
 void AudioPlayer::stopEffect(unsigned id) {
-    if (id == 0 || id > lastId_ || stopped_.count(id)) return;
+    // Whether the backend has finished the effect does not count: the trace
+    // must be the same on the mixer and headless.
+    if (id == 0 || id > lastId_ || id <= stoppedAllUpTo_ || stopped_.count(id)) return;
     stopped_.insert(id);
     active_.erase(id);
     emit("effect.stop", {{"id", id}});
@@ -40,7 +42,8 @@ void AudioPlayer::stopEffect(unsigned id) {
 }
 
 void AudioPlayer::stopAllEffects() {
-    stopped_.insert(active_.begin(), active_.end());
+    stoppedAllUpTo_ = lastId_;
+    stopped_.clear();
     active_.clear();
     emit("effect.stopAll");
     backendStopAll();

@@ -57,6 +57,7 @@ private:
     std::string resolve(const std::string& file);
 
     unsigned lastId_ = 0;
+    unsigned stoppedAllUpTo_ = 0;  // every id up to it was stopped by a stop-all
     std::set<unsigned> active_;
     std::set<unsigned> stopped_;
     std::set<std::string> reportedMissing_;

@@ -124,6 +124,28 @@ TEST_F(MixerTest, OneShotEffectEndsByItself) {
     EXPECT_EQ(player->channelOf(id), -1);
 }
 
+// The trace says what the game asked, never what the mixer did meanwhile:
+// an effect that ended by itself before a stop-all is stopped by it, as
+// headless, so a later stop of it is silent in both.
+TEST_F(MixerTest, StopsReachTheTraceAsHeadlessWhateverTheMixerFinished) {
+    std::vector<unsigned> stops;
+    env.engine().trace().addSink([&stops](const engine::TraceFields& e) {
+        if (e["event"] == "effect.stop") stops.push_back(e["id"].get<unsigned>());
+    });
+    unsigned ended = player->playEffect("short.wav");
+    ASSERT_TRUE(waitUntilFinished(ended));
+    unsigned later = player->playEffect("short.wav");
+    ASSERT_TRUE(waitUntilFinished(later));
+    player->stopEffect(later);  // finished, but never stopped: the call is heard
+    player->stopAllEffects();
+    player->stopEffect(ended);
+    player->stopEffect(later);
+    EXPECT_EQ(stops, (std::vector<unsigned>{later}));
+    unsigned next = player->playEffect("long.wav");
+    player->stopEffect(next);
+    EXPECT_EQ(stops, (std::vector<unsigned>{later, next}));
+}
+
 // A channel is reused at once; what its last effect did must not end the new one.
 TEST_F(MixerTest, ReusedChannelKeepsItsNewEffect) {
     unsigned first = player->playEffect("short.wav");

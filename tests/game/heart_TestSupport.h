@@ -1,6 +1,5 @@
-// Shared by the heart level's tests: the level run as the first scene over the
-// project's assets, a finger that goes down, moves and lifts with a frame
-// between, and a way to put the level straight at a step.
+// Shared by the heart level's tests: the panel-tool level test on the heart,
+// with its two choice layers opened.
 #pragma once
 
 #include <string>
@@ -11,50 +10,15 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
-#include "screens_TestSupport.h"
+#include "paneltool_LevelTest.h"
 
 namespace heart_test {
 
-class HeartTest : public screens_test::ScreenTest {
+class HeartTest : public paneltool_test::LevelTest<Phase5_HeartSurgery> {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        level = startLayer<Phase5_HeartSurgery>(Phase5_HeartSurgery::scene());
-        ASSERT_NE(level, nullptr);
-    }
-
-    void down(engine::Vec2 p) { touch(engine::TouchPhase::Began, p); }
-    void move(engine::Vec2 p) { touch(engine::TouchPhase::Moved, p); }
-    void up(engine::Vec2 p) { touch(engine::TouchPhase::Ended, p); }
-    // A touch phase, then one frame.
-    void touch(engine::TouchPhase phase, engine::Vec2 p) {
-        engine().eventDispatcher().dispatchTouch(phase, 1, p);
-        game.step();
-    }
-    // Down at `from`, moves in `steps` equal steps to `to` a frame apart, up.
-    void drag(engine::Vec2 from, engine::Vec2 to, int steps = 30) {
-        down(from);
-        for (int i = 1; i <= steps; ++i) move(from + (to - from) * (static_cast<float>(i) / steps));
-        up(to);
-    }
-    void seconds(double s) { game.stepSeconds(s); }
-    bool inputOn() { return engine().eventDispatcher().isEnabled(); }
-    // The level as the sequencer leaves it at a step, once the entry zoom and
-    // the entry voices are over.
+    // The entry zoom and the entry voices are over.
     void settle() { seconds(2.0); }
-    void atStep(int step) {
-        settle();
-        level->nextStep = step;
-        level->ReplaceTool();
-        game.step();
-    }
-    int particles(const std::string& file) const {
-        int n = 0;
-        for (const auto& e : game.events("particle"))
-            if (e["file"] == file) ++n;
-        return n;
-    }
-    static std::string picture(const engine::Sprite* s) { return s->getTexture() ? s->getTexture()->getName() : ""; }
+    void atStep(int step) { LevelTest::atStep(step, 2.0); }
     // The syringe dropped on the site: the injection's choice layer slides in.
     void openInjectionChoice() {
         settle();
@@ -69,9 +33,6 @@ protected:
         seconds(0.6);
         game.clearEvents();
     }
-    static bool parked(const engine::Node* n) { return n->getPositionX() >= 1000 * 200; }
-
-    Phase5_HeartSurgery* level = nullptr;
 };
 
 }  // namespace heart_test
