@@ -10,8 +10,8 @@ using namespace level3_test;
 
 class HeadClosing : public HeadLevel {
 protected:
-    // The needle's point on stitch j: 10 right of and 140 above the finger.
-    static Vec2 onStitch(int j) { return head::kStitchPoints[j] - Vec2{10, 140}; }
+    // The needle's point on stitch j.
+    static Vec2 onStitch(int j) { return head::kStitchPoints[j] - at::kNeedlePoint; }
     int shownStitches() const {
         int n = 0;
         for (const auto* s : level->stitchImages) n += s->getOpacity() == 255;

@@ -137,13 +137,13 @@ TEST_F(HeadPlate, AfterTheSixthBoltEachHoleIsPairedWithItsBoltAndTheScrewMachine
 
 TEST_F(HeadPlate, TheScrewMachineScrewsEachBoltOnceReturnsAfterEachAndStaysAfterTheSixth) {
     playUntil(kScrewMachine);
-    // Its bit, 125 right of and 130 above the finger, onto bolt 12 at its side away from its neighbour.
+    // Its bit onto bolt 12 at its side away from its neighbour.
     const Vec2 first = tool(kFirstBolt)->getPosition();
     Vec2 nearest = tool(kFirstBolt + 1)->getPosition();
     for (int b = kFirstBolt + 1; b <= kLastBolt; ++b)
         if ((tool(b)->getPosition() - first).length() < (nearest - first).length()) nearest = tool(b)->getPosition();
     const Vec2 away = (first - nearest) * (55 / (first - nearest).length());
-    const Vec2 onFirstBolt = first + away - Vec2{125, 130};
+    const Vec2 onFirstBolt = first + away - at::kScrewBit;
     jump({384, 120}, onFirstBolt);
     EXPECT_EQ(level->plateHoles[0]->getOpacity(), 255);
     for (int i = 1; i < kHoles; ++i) EXPECT_EQ(level->plateHoles[i]->getOpacity(), drag_tool::kPlaced) << i;
@@ -155,7 +155,7 @@ TEST_F(HeadPlate, TheScrewMachineScrewsEachBoltOnceReturnsAfterEachAndStaysAfter
     EXPECT_EQ(sounds("drill.mp3"), 1);
     for (int i = 1; i < kHoles; ++i) {
         ASSERT_TRUE(waitForOffer(kScrewMachine));
-        drag({384, 120}, tool(kFirstBolt + i)->getPosition() - Vec2{125, 130}, 1.0);
+        drag({384, 120}, tool(kFirstBolt + i)->getPosition() - at::kScrewBit, 1.0);
     }
     const Vec2 last = tool(kScrewMachine)->getPosition();
     wait(0.65);

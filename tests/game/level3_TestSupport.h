@@ -50,6 +50,9 @@ inline constexpr Vec2 kTick{718, 210};
 inline constexpr Vec2 kNext{728, 100};
 inline constexpr Vec2 kPrevious{40, 100};
 inline constexpr Vec2 kNeedleDrop{391, 804};
+// The screw machine's bit and the needle's point, right of and above the finger.
+inline constexpr Vec2 kScrewBit{125, 120};
+inline constexpr Vec2 kNeedlePoint{40, 170};
 inline constexpr Vec2 kGelDrop{526, 560};
 inline constexpr Vec2 kHome{50, 950};
 }  // namespace at
@@ -201,14 +204,14 @@ protected:
         for (int i = 0; i < kHoles; ++i) {
             ASSERT_TRUE(waitForOffer(kScrewMachine));
             const Vec2 bolt = tool(kFirstBolt + i)->getPosition();
-            drag({384, 120}, bolt - Vec2{125, 130}, 1.0);
+            drag({384, 120}, bolt - at::kScrewBit, 1.0);
         }
     }
-    // Along the stitches, the needle's point 10 right of and 140 above the
-    // finger; one stitch a move, after the bar's tenth of a second.
+    // Along the stitches with the needle's point; one stitch a move, after
+    // the bar's tenth of a second.
     void stitch() {
         std::vector<Vec2> points{{384, 150}, {400, 500}};
-        for (const Vec2& p : head::kStitchPoints) points.push_back(p - Vec2{10, 140});
+        for (const Vec2& p : head::kStitchPoints) points.push_back(p - at::kNeedlePoint);
         path(points, 0.15);
     }
     void pourGel() { drag({384, 110}, at::kGelDrop, 1.0); }
