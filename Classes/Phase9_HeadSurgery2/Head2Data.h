@@ -171,14 +171,9 @@ inline constexpr Vec2 kPlateStitchAt{271.18f, 661.77f};
 inline constexpr Vec2 kFirstInjuryAt{295.15f, 648.78f};
 inline constexpr Vec2 kSecondInjuryAt{275.15f, 648.78f};
 
-// The bar timers fill from their midpoint along their rate.
-struct Bar {
-    Vec2 midpoint, rate;
-};
-inline constexpr Bar kCutLineBars[head_steps::kCutLines] = {
-    {{0.05f, 0.88f}, {1, 0}}, {{0.7f, 1}, {0, 1}}, {{0.98f, 0.05f}, {1, 0}}, {{0.2f, 0.2f}, {0, 1}}};
-inline constexpr Bar kDrillLineBars[head_steps::kDrillLines] = {
-    {{0, 1}, {1, 0}}, {{0, 1}, {0, 1}}, {{1, 0}, {1, 0}}};
+using head_steps::Bar;
+using head_steps::kCutLineBars;
+using head_steps::kDrillLineBars;
 
 inline constexpr Vec2 kMarksAt[head_steps::kMarks] = {
     {248, 688}, {291, 683}, {329, 683}, {372, 684}, {410, 667}, {414, 615}, {397, 574}, {366, 553},
