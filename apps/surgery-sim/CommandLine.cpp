@@ -231,7 +231,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         text << in.rdbuf();
         ParseResult parsed = parseScript(text.str());
         if (!parsed.ok()) {
-            for (const ScriptError& e : parsed.errors) err << cl->scriptPath << ": " << e.describe() << "\n";
+            for (const ScriptError& e : parsed.errors) {
+                err << "surgery-sim: " << cl->scriptPath << ": " << e.describe() << "\n";
+            }
             return kExitUsage;
         }
         commands = std::move(parsed.commands);
