@@ -109,10 +109,10 @@ surgery-sim, so a script plays the same here as there, in real time.
   --script FILE     play a surgery-sim script in the window (mouse and keys
                     wait until it ends); `shot FILE` writes the window's frame
   --exit-at-end     with --script: close when the script ends (status 1 when
-                    an expect failed)
+                    an expect failed or a shot could not be written)
   --banner N        deliver the host's `ScaleMyView N` once the first screen runs
   --record FILE     write the input of this run as a script that replays it
-                    (with the same --seed and --banner)
+                    (with the same --seed and --banner), to the run's last frame
   --trace FILE      write every event as JSON Lines, as surgery-sim does
   --data DIR        the game's writable folder (default: the user's, kept)
   --assets DIR      the game's content (default: the nearest "assets" folder)
@@ -122,8 +122,10 @@ surgery-sim, so a script plays the same here as there, in real time.
   --log             also print the game's log lines on stderr
   -h, --help        this text
 
-Without a display it says so and exits with status 2; surgery-sim runs the
-game headless.
+Without a display, or with one that cannot be opened, it says so naming it
+and exits with status 2 (surgery-sim runs the game headless); so it does for
+an --assets folder that is missing, empty or a file. Without a sound device
+one line says so and the game plays silent. Every message starts "surgery: ".
 )";
 }
 
