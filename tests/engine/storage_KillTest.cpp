@@ -60,7 +60,7 @@ TEST(StoreKilled, EveryReportedWriteSurvivesSigkillAtRandomMoments) {
     const std::string path = dir / "data/store.json";
     std::mt19937 random(20261227);
     // From before the engine exists to several frames of writes in.
-    std::uniform_int_distribution<int> delayMicros(0, 25000);
+    std::uniform_int_distribution<int> delayMicros(0, 40000);
     const int kills = killCount();
     int reported = 0, leftTemporary = 0, reportedRounds = 0;
     for (int round = 0; round < kills; ++round) {
@@ -104,9 +104,9 @@ TEST(StoreKilled, EveryReportedWriteSurvivesSigkillAtRandomMoments) {
             ASSERT_EQ(kv.getIntegerForKey("slot" + std::to_string(s)), lastToSlot) << "round " << round;
         }
     }
-    std::printf("[ store ] %d kills survived; %d frames of writes reported durable, none lost; "
-                "%d kills left a temporary file (cut inside a write)\n",
-                kills, reported, leftTemporary);
+    std::printf("[ store ] %d kills survived, %d of them after new writes were reported; %d frames of writes "
+                "reported durable in all, none lost; %d kills left a temporary file (cut inside a write)\n",
+                kills, reportedRounds, reported, leftTemporary);
     EXPECT_GT(reportedRounds, 0) << "no kill came late enough to test a reported write";
 }
 
