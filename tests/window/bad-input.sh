@@ -5,7 +5,7 @@
 set -uo pipefail
 case_name=$1 sim=$2 surgery=$3 assets=$4 work=$5
 here=$(cd "$(dirname "$0")" && pwd)
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-system.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan-system.supp:print_suppressions=0"
 rm -rf "$work"
 mkdir -p "$work/data" "$work/empty"
 : >"$work/a-file"
