@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup build build-asan play test test-main test-asan bench clean
+.PHONY: setup build build-asan play test test-main test-asan bench store-kills clean
 
 setup:
 	@bash scripts/setup
@@ -29,6 +29,10 @@ test-main: build
 test-asan: build-asan
 	@ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) --timeout 900
+
+# The store killed with SIGKILL at 1,000 random moments (`make test` kills it 60 times).
+store-kills: build
+	@SURGERY_STORE_KILLS=1000 $(BUILD)/tests/engine_tests --gtest_filter='StoreKilled.*'
 
 bench: build
 	@$(BUILD)/bench/surgery-bench

@@ -130,8 +130,9 @@ void HintAnimation::HideRoundHint() { park(roundRing, kParked); }
 
 void HintAnimation::ShowTapHintArrow(engine::Vec2 point, float rotation, float) {
     tapArrow->stopAllActions();
-    // Shown: its callers place it to point at the spot to tap.
-    tapArrow->setVisible(true);
+    // Placed but left hidden: shown, the knee level's arrows cover the wound
+    // they point at, so the call shows nothing.
+    tapArrow->setVisible(false);
     tapArrow->setAnchorPoint({0.5f, 1.0f});
     tapArrow->setRotation(rotation);
     tapArrow->setPosition(point);

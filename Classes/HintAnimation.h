@@ -32,7 +32,7 @@ public:
     void RoundHint1(engine::Vec2 point, float unused, float scale);
     void HideRoundHint1();
     void HideRoundHint();
-    // Places the tap arrow with the middle of its top edge on the point.
+    // Places the tap arrow with the middle of its top edge on the point, hidden.
     void ShowTapHintArrow(engine::Vec2 point, float rotation, float unused);
     void HideArrowHint();
 

@@ -71,6 +71,8 @@ Engine::~Engine() {
     while (pool_.size()) pool_.drain();
     textures_.reset();
     audio_.reset();
+    store_->beginFlush();
+    store_->finishFlush();
     forget(this);
 }
 
@@ -88,12 +90,17 @@ void Engine::setAudio(std::unique_ptr<AudioPlayer> audio) {
 void Engine::setApplication(Application* app) { application_.reset(app); }
 
 void Engine::step() {
+    // The last frame's store writes are on disk before this frame begins; its
+    // "store.flush" still carries that frame's number.
+    store_->finishFlush();
     ++frame_;
     trace_.setClock(frame_, seconds());
     if (!sceneManager_->isPaused()) scheduler_->update(static_cast<float>(kFrameSeconds));
     sceneManager_->applyPendingScene();
     if (renderer_ && sceneManager_->getRunningScene()) renderer_->drawFrame(sceneManager_->getRunningScene());
     pool_.drain();
+    // The frame's writes (and those made between frames) as one write, off this thread.
+    store_->beginFlush();
 }
 
 }  // namespace engine

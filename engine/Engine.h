@@ -6,7 +6,8 @@
 // A frame, in order: the action manager, per-frame updates and timed
 // callbacks (one scheduler pass of exactly 1/60 s unless the scene manager is
 // paused), the pending scene change, drawing (when a renderer is attached),
-// and the release pool drain.
+// and the release pool drain. The store's writes of a frame go to disk on a
+// worker from the frame's end and are waited for before the next frame begins.
 #pragma once
 
 #include <cstdint>

@@ -107,9 +107,12 @@ SDL's software renderer where no OpenGL can be had (one line says so).
 
 Exit status: 0 played to the end; 1 an expect failed (the line, what was
 expected and the recent events of that kind go to stderr), a reject failed
-(the line and the events with their frames) or the game did not launch;
-2 bad flags, an unreadable or broken script (every error with its line), or
-an unwritable trace. The trace up to the stop is always written.
+(the line and the events with their frames), a shot could not be written or
+the game did not launch; 2 bad flags, an unreadable or broken script (every
+error with its line), an unwritable trace, or an --assets folder that is
+missing, empty or a file. The trace up to the stop is always written. Every
+message starts "surgery-sim: "; a store file that cannot be written or was
+damaged is said there too, as well as in the trace.
 
 Example:
   surgery-sim --script tests/e2e/driver/empty-launch.script --trace trace.jsonl
@@ -231,7 +234,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         text << in.rdbuf();
         ParseResult parsed = parseScript(text.str());
         if (!parsed.ok()) {
-            for (const ScriptError& e : parsed.errors) err << cl->scriptPath << ": " << e.describe() << "\n";
+            for (const ScriptError& e : parsed.errors) {
+                err << "surgery-sim: " << cl->scriptPath << ": " << e.describe() << "\n";
+            }
             return kExitUsage;
         }
         commands = std::move(parsed.commands);
@@ -252,7 +257,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (wantsShots || !cl->driver.framesDir.empty() || cl->drawEveryFrame) {
         useOffscreenVideo();
         frames = RenderedFrames::open();
-        if (!frames) err << "surgery-sim: cannot draw frames here; shots and --frames write nothing\n";
+        if (!frames) err << "surgery-sim: cannot draw frames here; a shot fails and --frames writes nothing\n";
     }
 
     Driver driver(cl->driver, err);

@@ -3,7 +3,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -41,6 +43,19 @@ std::optional<std::string> findAssetsUpward(const std::string& start) {
     return std::nullopt;
 }
 
+std::optional<std::string> assetsFolderProblem(const std::string& given, std::string& dir) {
+    dir = given.empty() ? findAssetsDir() : given;
+    std::error_code ec;
+    const fs::file_status st = fs::status(dir, ec);
+    if (!fs::exists(st) && given.empty()) return std::string("no assets folder above the program or here (--assets DIR names one)");
+    if (!fs::exists(st)) return "the assets folder " + dir + " does not exist";
+    if (!fs::is_directory(st)) return "the assets folder " + dir + " is a file, not a folder";
+    fs::directory_iterator it(dir, ec);
+    if (ec) return "the assets folder " + dir + " cannot be read (" + ec.message() + ")";
+    if (it == fs::directory_iterator()) return "the assets folder " + dir + " is empty";
+    return std::nullopt;
+}
+
 std::string findAssetsDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -67,15 +82,23 @@ Driver::~Driver() {
     }
 }
 
+std::ostream& Driver::say() { return messages_ << options_.program << ": "; }
+
 int Driver::launch() {
     if (engine_) return kExitOk;
+    // Without its content the game would play black screens to the end.
+    std::string assets;
+    if (auto problem = assetsFolderProblem(options_.assetsDir, assets)) {
+        say() << *problem << "\n";
+        return kExitUsage;
+    }
     if (!options_.tracePath.empty()) {
         std::error_code made;
         fs::path parent = fs::path(options_.tracePath).parent_path();
         if (!parent.empty()) fs::create_directories(parent, made);
         trace_.open(options_.tracePath, std::ios::out | std::ios::trunc | std::ios::binary);
         if (!trace_) {
-            messages_ << "surgery-sim: cannot write the trace file " << options_.tracePath << "\n";
+            say() << "cannot write the trace file " << options_.tracePath << "\n";
             return kExitUsage;
         }
     }
@@ -85,7 +108,7 @@ int Driver::launch() {
     } else if (options_.dataDir.empty()) {
         std::string pattern = (fs::temp_directory_path(ec) / "surgery-sim-XXXXXX").string();
         if (ec || !::mkdtemp(pattern.data())) {
-            messages_ << "surgery-sim: cannot make a temporary data folder\n";
+            say() << "cannot make a temporary data folder\n";
             return kExitUsage;
         }
         dataDir_ = pattern;
@@ -94,20 +117,20 @@ int Driver::launch() {
         dataDir_ = options_.dataDir;
         fs::create_directories(dataDir_, ec);
         if (!fs::is_directory(dataDir_, ec)) {
-            messages_ << "surgery-sim: cannot use the data folder " << dataDir_ << "\n";
+            say() << "cannot use the data folder " << dataDir_ << "\n";
             return kExitUsage;
         }
     }
     if (!options_.framesDir.empty()) {
         fs::create_directories(options_.framesDir, ec);
         if (!fs::is_directory(options_.framesDir, ec)) {
-            messages_ << "surgery-sim: cannot use the frames folder " << options_.framesDir << "\n";
+            say() << "cannot use the frames folder " << options_.framesDir << "\n";
             return kExitUsage;
         }
     }
 
     engine::EngineOptions eo;
-    eo.assetsDir = options_.assetsDir.empty() ? findAssetsDir() : options_.assetsDir;
+    eo.assetsDir = assets;
     eo.writableDir = dataDir_;
     eo.seed = options_.seed;
     eo.echoLog = options_.echoLog;
@@ -117,6 +140,10 @@ int Driver::launch() {
             trace_.flush();
         }
         expects_.record(event);
+        // A store that cannot keep what the player does is said where it is seen.
+        if (!options_.echoLog && event["event"] == "log" && event.value("tag", "") == "store") {
+            say() << event.value("text", "") << "\n" << std::flush;
+        }
     };
     engine_ = std::make_unique<engine::Engine>(eo);
     if (dataDir_.empty()) dataDir_ = engine_->files().getWritablePath();
@@ -131,12 +158,12 @@ int Driver::launch() {
     host::loadGameLibrary();
     engine::Application* app = engine::Application::getInstance();
     if (!app) {
-        messages_ << "launch: the game's entry point made no application\n";
+        say() << "launch: the game's entry point made no application\n";
         return kExitFailed;
     }
     app->initContextAttributes();
     if (!app->launch()) {
-        messages_ << "launch: the application's launch step failed\n";
+        say() << "launch: the application's launch step failed\n";
         return kExitFailed;
     }
     return kExitOk;
@@ -186,7 +213,8 @@ int Driver::play(ScriptPlayer& player) {
 }
 
 PlayContext Driver::context() {
-    return PlayContext{*input_, expects_, messages_, [this](const std::string& file) { shot(file); }};
+    return PlayContext{*input_, expects_, messages_, [this](const std::string& file) { return shot(file); },
+                       options_.program};
 }
 
 void Driver::stepFrames(long n) {
@@ -198,16 +226,17 @@ void Driver::stepFrames(long n) {
 
 bool Driver::shot(const std::string& file) {
     if (!frames_) {
-        messages_ << "shot: no renderer in this build\n";
+        say() << "shot: cannot write " << file << ": no renderer here\n";
         return false;
     }
     std::optional<engine::Image> image = frames_->capture();
     if (!image) {
-        messages_ << "shot: no frame to capture yet (" << file << ")\n";
+        say() << "shot: cannot write " << file << ": no frame drawn yet\n";
         return false;
     }
+    errno = 0;
     if (!image->savePng(file)) {
-        messages_ << "shot: cannot write " << file << "\n";
+        say() << "shot: cannot write " << file << (errno ? std::string(": ") + std::strerror(errno) : "") << "\n";
         return false;
     }
     return true;
@@ -216,7 +245,7 @@ bool Driver::shot(const std::string& file) {
 void Driver::writeFramePicture() {
     if (options_.framesDir.empty()) return;
     if (!frames_) {
-        if (!noFramesNoted_) messages_ << "frames: no renderer in this build; --frames writes nothing\n";
+        if (!noFramesNoted_) say() << "frames: no renderer here; --frames writes nothing\n";
         noFramesNoted_ = true;
         return;
     }
@@ -227,7 +256,7 @@ void Driver::writeFramePicture() {
     char name[64];
     std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(frame));
     if (!image->savePng((fs::path(options_.framesDir) / name).string()) && !noFramesNoted_) {
-        messages_ << "frames: cannot write into " << options_.framesDir << "\n";
+        say() << "frames: cannot write into " << options_.framesDir << "\n";
         noFramesNoted_ = true;
     }
 }

@@ -33,6 +33,7 @@ inline constexpr int kExitFailed = 1;  // an expect failed, or the game did not 
 inline constexpr int kExitUsage = 2;   // bad flags, an unreadable or broken script, an unwritable trace
 
 struct DriverOptions {
+    std::string program = "surgery-sim";  // names every message
     std::string assetsDir;   // empty: findAssetsDir()
     std::string dataDir;     // empty: a fresh temporary folder, removed at the end
     bool userDataDir = false;  // with dataDir empty: the engine's own folder for the user, kept
@@ -48,6 +49,9 @@ struct DriverOptions {
 // The nearest "assets" folder upward from the executable, then from the
 // current folder; "assets" when there is none.
 std::string findAssetsDir();
+// The assets folder for a --assets value (empty: findAssetsDir()) into dir, and
+// why it cannot be the game's content (missing, a file, empty), or nothing.
+std::optional<std::string> assetsFolderProblem(const std::string& given, std::string& dir);
 // The nearest "assets" folder in start or above it.
 std::optional<std::string> findAssetsUpward(const std::string& start);
 
@@ -76,6 +80,8 @@ public:
     PlayContext context();
     // Writes the frame source's picture of the current frame; false (with a line) when it cannot.
     bool shot(const std::string& file);
+    // The stream for one message line, opened with the program's name.
+    std::ostream& say();
 
 private:
     int play(ScriptPlayer& player);

@@ -53,11 +53,14 @@ std::string coordinate(float v) {
 
 }  // namespace
 
+void InputRecorder::finish(std::uint64_t frame) {
+    if (frame <= lastFrame_) return;
+    write_("wait " + formatNumber(static_cast<double>(frame - lastFrame_) / 60.0));
+    lastFrame_ = frame;
+}
+
 void InputRecorder::record(const Input& input) {
-    if (input.frame > lastFrame_) {
-        write_("wait " + formatNumber(static_cast<double>(input.frame - lastFrame_) / 60.0));
-        lastFrame_ = input.frame;
-    }
+    finish(input.frame);
     auto point = [&](const char* verb) {
         return std::string(verb) + " " + coordinate(input.at.x) + " " + coordinate(input.at.y);
     };

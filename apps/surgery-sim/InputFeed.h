@@ -54,6 +54,8 @@ class InputRecorder {
 public:
     explicit InputRecorder(std::function<void(const std::string& line)> write) : write_(std::move(write)) {}
     void record(const Input& input);
+    // The run ends on this frame: the wait since the last input.
+    void finish(std::uint64_t frame);
 
 private:
     std::function<void(const std::string&)> write_;

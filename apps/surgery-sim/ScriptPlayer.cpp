@@ -38,7 +38,7 @@ ScriptPlayer::Next ScriptPlayer::advance(PlayContext& context) {
         if (next_ >= commands_.size()) {
             // Rejects still standing hold to the end of the script.
             if (auto failure = context.expects.finish()) {
-                context.messages << origin_ << ": " << *failure << std::flush;
+                context.messages << context.program << ": " << origin_ << ": " << *failure << std::flush;
                 return state_ = Next::Failed;
             }
             return state_ = Next::End;
@@ -113,11 +113,11 @@ bool ScriptPlayer::start(const Command& c, PlayContext& context) {
         host::deliverNativeCallback(c.text, c.hasArgument ? c.argument.c_str() : nullptr);
         break;
     case CommandKind::Shot:
-        if (context.shot) context.shot(c.text);
+        if (context.shot && !context.shot(c.text)) return false;
         break;
     case CommandKind::Expect:
         if (auto failure = context.expects.check(c)) {
-            context.messages << origin_ << ": " << *failure << std::flush;
+            context.messages << context.program << ": " << origin_ << ": " << *failure << std::flush;
             return false;
         }
         break;

@@ -29,7 +29,9 @@ struct PlayContext {
     InputFeed& input;
     ExpectWindow& expects;
     std::ostream& messages;
-    std::function<void(const std::string& file)> shot;
+    // False (after its own message line) when the picture was not written: the play fails.
+    std::function<bool(const std::string& file)> shot;
+    std::string program = "surgery-sim";  // opens every message
 };
 
 class ScriptPlayer {

@@ -5,6 +5,8 @@
 #include "Window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdlib>
@@ -56,6 +58,32 @@ void windowSize(int& w, int& h) {
     w = std::max(w, 192), h = std::max(h, 256);
 }
 
+// The display the window was to open on, by name, for the line that says it cannot.
+std::string displayName() {
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER")) return std::string("SDL's ") + driver + " video driver";
+    if (const char* wayland = std::getenv("WAYLAND_DISPLAY")) return std::string("the Wayland display ") + wayland;
+    const char* x = std::getenv("DISPLAY");
+    return std::string("the X display ") + (x ? x : "");
+}
+
+// Runs f with stderr sent nowhere: SDL and ALSA say aloud every sound system
+// they try and fail, before the one line that matters, which is ours.
+template <class F>
+auto withoutStderr(F f) {
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+    auto result = f();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    return result;
+}
+
 // Restores the headless presenter however the run ends.
 struct MessageBoxes {
     ~MessageBoxes() { engine::setMessageBoxPresenter(nullptr); }
@@ -81,10 +109,10 @@ surgery-sim, so a script plays the same here as there, in real time.
   --script FILE     play a surgery-sim script in the window (mouse and keys
                     wait until it ends); `shot FILE` writes the window's frame
   --exit-at-end     with --script: close when the script ends (status 1 when
-                    an expect failed)
+                    an expect failed or a shot could not be written)
   --banner N        deliver the host's `ScaleMyView N` once the first screen runs
   --record FILE     write the input of this run as a script that replays it
-                    (with the same --seed and --banner)
+                    (with the same --seed and --banner), to the run's last frame
   --trace FILE      write every event as JSON Lines, as surgery-sim does
   --data DIR        the game's writable folder (default: the user's, kept)
   --assets DIR      the game's content (default: the nearest "assets" folder)
@@ -94,8 +122,10 @@ surgery-sim, so a script plays the same here as there, in real time.
   --log             also print the game's log lines on stderr
   -h, --help        this text
 
-Without a display it says so and exits with status 2; surgery-sim runs the
-game headless.
+Without a display, or with one that cannot be opened, it says so naming it
+and exits with status 2 (surgery-sim runs the game headless); so it does for
+an --assets folder that is missing, empty or a file. Without a sound device
+one line says so and the game plays silent. Every message starts "surgery: ".
 )";
 }
 
@@ -184,7 +214,9 @@ int runWindow(const WindowOptions& o, std::ostream& err) {
         text << in.rdbuf();
         sim::ParseResult parsed = sim::parseScript(text.str());
         if (!parsed.ok()) {
-            for (const sim::ScriptError& e : parsed.errors) err << o.scriptPath << ": " << e.describe() << "\n";
+            for (const sim::ScriptError& e : parsed.errors) {
+                err << "surgery: " << o.scriptPath << ": " << e.describe() << "\n";
+            }
             return sim::kExitUsage;
         }
         commands = std::move(parsed.commands);
@@ -198,14 +230,24 @@ int runWindow(const WindowOptions& o, std::ostream& err) {
         }
     }
 
+    // Before any window opens: without its content the game would play black screens.
+    std::string assets;
+    if (auto problem = sim::assetsFolderProblem(o.driver.assetsDir, assets)) {
+        err << "surgery: " << *problem << "\n";
+        return sim::kExitUsage;
+    }
+
     // Checked first: SDL would otherwise try each of its drivers aloud before giving up.
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         err << "surgery: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                "surgery-sim plays headless\n";
         return kExitNoDisplay;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        err << "surgery: no display to open a window on (" << SDL_GetError() << "); surgery-sim plays headless\n";
+    // Only the display named: SDL would otherwise fall back to showing nothing,
+    // and libwayland says aloud that it found no Wayland either.
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+    if (withoutStderr([] { return SDL_InitSubSystem(SDL_INIT_VIDEO); }) != 0) {
+        err << "surgery: cannot open " << displayName() << " (" << SDL_GetError() << "); surgery-sim plays headless\n";
         return kExitNoDisplay;
     }
     const char* video = SDL_GetCurrentVideoDriver();
@@ -220,27 +262,33 @@ int runWindow(const WindowOptions& o, std::ostream& err) {
     auto renderer = engine::SdlRenderer::createWindowed(
         kTitle, width, height, true, o.software ? engine::RenderDriver::Software : engine::RenderDriver::OpenGL);
     if (!renderer) {
-        err << "surgery: cannot open a window here\n";
+        err << "surgery: cannot open a window on " << displayName() << " (" << SDL_GetError() << ")\n";
         return kExitNoDisplay;
     }
     SDL_Window* win = renderer->window();
     SDL_SetWindowMinimumSize(win, 192, 256);
     sim::RenderedFrames frames(std::move(renderer));
 
-    // Opened before the game, so its one line about a missing device reaches the terminal.
-    auto audio = std::make_shared<std::unique_ptr<engine::AudioPlayer>>(engine::MixerAudioPlayer::open());
+    // Opened before the game, quietly: without a sound card one line says so.
+    auto audio = std::make_shared<std::unique_ptr<engine::AudioPlayer>>(
+        withoutStderr([] { return engine::MixerAudioPlayer::open(); }));
     auto* mixer = dynamic_cast<engine::MixerAudioPlayer*>(audio->get());
+    if (!mixer) {
+        const std::string why = SDL_GetError();
+        err << "surgery: no sound device; the game plays silent" << (why.empty() ? "" : " (" + why + ")") << "\n";
+    }
 
     // Blocking boxes would stop the frames: the box is said on stderr and in the title bar.
     MessageBoxes restorePresenter;
     int titleFrames = 0;
     engine::setMessageBoxPresenter([&](const std::string& title, const std::string& text) {
-        err << "message box: " << title << ": " << text << "\n";
+        err << "surgery: message box: " << title << ": " << text << "\n";
         SDL_SetWindowTitle(win, (std::string(kTitle) + " - " + title + ": " + text).c_str());
         titleFrames = kMessageTitleFrames;
     });
 
     sim::DriverOptions d = o.driver;
+    d.program = "surgery";
     if (d.dataDir.empty()) d.userDataDir = true;
     d.prepare = [audio](engine::Engine& e) { e.setAudio(std::move(*audio)); };
     sim::Driver driver(d, err);
@@ -326,6 +374,8 @@ int runWindow(const WindowOptions& o, std::ostream& err) {
         const double wait = clock.untilNext();
         if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
+    // The time after the last input is part of the run: a replay ends on the same frame.
+    if (recorder) recorder->finish(eng.frame());
     return status;
 }
 

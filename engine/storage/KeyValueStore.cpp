@@ -1,8 +1,14 @@
 // The file: one JSON object, each key mapped to {"type": "bool"|"int"|"float"|"string",
 // "value": ...}. Anything else in it makes the whole file damaged: set aside, one log
 // line, empty store. Non-finite floats are kept as the texts "nan", "inf" and "-inf".
+// Lock order: flushMutex_ before mutex_; the trace is called with neither held.
 #include "engine/storage/KeyValueStore.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -75,12 +81,78 @@ std::optional<float> floatFromJson(const json& v) {
     return std::nullopt;
 }
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isUtf8(const std::string& s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        const unsigned c = *p++;
+        if (c < 0x80) continue;
+        int more = 0;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) more = 1;
+        else if (c == 0xE0) more = 2, lo = 0xA0;
+        else if (c == 0xED) more = 2, hi = 0x9F;
+        else if (c >= 0xE1 && c <= 0xEF) more = 2;
+        else if (c == 0xF0) more = 3, lo = 0x90;
+        else if (c >= 0xF1 && c <= 0xF3) more = 3;
+        else if (c == 0xF4) more = 3, hi = 0x8F;
+        else return false;
+        for (int i = 0; i < more; ++i, lo = 0x80, hi = 0xBF) {
+            if (p == end || *p < lo || *p > hi) return false;
+            ++p;
+        }
+    }
+    return true;
+}
+
+// The text with every byte outside printable ASCII as \xNN, for a log line.
+std::string escaped(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+// "<file>.damaged", then "<file>.damaged-2", ...: a name no file has yet, so an
+// earlier damaged store is never written over. False when none can be had.
+bool renameAside(const std::string& path, std::string& aside) {
+    for (int n = 1; n < 1000; ++n) {
+        aside = path + ".damaged" + (n == 1 ? "" : "-" + std::to_string(n));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return true;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // A file system without no-replace renames: a hard link fails on an existing name too.
+        if (::link(path.c_str(), aside.c_str()) == 0) return ::unlink(path.c_str()) == 0;
+        if (errno != EEXIST) return false;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+void emit(std::string_view event, TraceFields fields = TraceFields::object()) {
+    if (Engine::hasCurrent()) Engine::current().trace().emit(event, std::move(fields));
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::string filePath) : path_(std::move(filePath)) { load(); }
 
+KeyValueStore::~KeyValueStore() {
+    finishFlush();
+    // One more try after a failed write: the values are still in memory.
+    startWrite(lastWriteFailed_);
+    finishFlush();
+}
+
 void KeyValueStore::load() {
-    std::lock_guard lock(mutex_);
     entries_.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;  // a first run: simply empty
@@ -121,17 +193,23 @@ void KeyValueStore::load() {
             }
         }
     }
-    if (problem.empty()) return;
+    if (!problem.empty()) setAside(problem);
+}
 
+void KeyValueStore::setAside(const std::string& problem) {
     entries_.clear();
-    std::string aside = path_ + ".damaged";
-    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+    std::string aside;
+    if (renameAside(path_, aside)) {
         logTagged(kTag, "store file %s is damaged (%s); set aside as %s, starting empty", path_.c_str(),
                   problem.c_str(), aside.c_str());
-    } else {
-        logTagged(kTag, "store file %s is damaged (%s) and could not be set aside (%s); starting empty",
-                  path_.c_str(), problem.c_str(), std::strerror(errno));
+        return;
     }
+    // Writing would destroy the only copy of what the player had.
+    keepOffDisk_ = true;
+    logTagged(kTag,
+              "store file %s is damaged (%s) and could not be set aside (%s); it is left as it is and "
+              "nothing is saved in this run",
+              path_.c_str(), problem.c_str(), std::strerror(errno));
 }
 
 const KeyValueStore::Entry* KeyValueStore::find(const std::string& key) const {
@@ -208,36 +286,74 @@ void KeyValueStore::setFloatForKey(const std::string& key, float value) { setEnt
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) { setEntry(key, value); }
 
 void KeyValueStore::setEntry(const std::string& key, Entry value) {
-    std::lock_guard lock(mutex_);
-    // The events are emitted under the lock, so a set and its flush stay together.
-    if (Engine::hasCurrent()) {
-        Engine::current().trace().emit(
-            "store.set", {{"key", key}, {"type", typeName(value.index())}, {"value", entryJson(value)}});
+    const std::string* text = std::get_if<std::string>(&value);
+    if (!isUtf8(key) || (text && !isUtf8(*text))) {
+        // JSON holds only UTF-8: stored, the text would come back changed.
+        const std::string what = isUtf8(key) ? "the text \"" + escaped(*text) + "\" of key \"" + key + "\""
+                                             : "key \"" + escaped(key) + "\"";
+        logTagged(kTag, "not stored: %s is not UTF-8", what.c_str());
+        return;
     }
-    entries_[key] = std::move(value);
-    flushLocked();
+    TraceFields fields{{"key", key}, {"type", typeName(value.index())}, {"value", entryJson(value)}};
+    {
+        std::lock_guard lock(mutex_);
+        entries_[key] = std::move(value);
+        changed_ = true;
+    }
+    emit("store.set", std::move(fields));
+}
+
+void KeyValueStore::beginFlush() {
+    finishFlush();
+    startWrite(false);
 }
 
 void KeyValueStore::flush() {
-    std::lock_guard lock(mutex_);
-    flushLocked();
+    finishFlush();
+    startWrite(true);
+    finishFlush();
 }
 
-void KeyValueStore::flushLocked() {
-    json doc = json::object();
-    for (const auto& [key, entry] : entries_) {
-        doc[key] = {{"type", typeName(entry.index())}, {"value", entryJson(entry)}};
+void KeyValueStore::startWrite(bool evenUnchanged) {
+    std::lock_guard flushLock(flushMutex_);
+    std::string text;
+    {
+        std::lock_guard lock(mutex_);
+        if (keepOffDisk_ || (!changed_ && !evenUnchanged)) return;
+        json doc = json::object();
+        for (const auto& [key, entry] : entries_) {
+            doc[key] = {{"type", typeName(entry.index())}, {"value", entryJson(entry)}};
+        }
+        // Every text is UTF-8 (refused otherwise), so nothing is replaced here.
+        text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+        changed_ = false;
     }
-    // Replacement: a key or text that is not valid UTF-8 must not stop the flush.
-    std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    if (!FileLocator::writeFileAtomically(path_, text)) {
-        // One line per run of failures, not one per write.
-        if (!lastFlushFailed_) logTagged(kTag, "cannot write store file %s: %s", path_.c_str(), std::strerror(errno));
-        lastFlushFailed_ = true;
-        return;
+    // Another thread's write still in flight: this one holds everything it had.
+    if (writer_.joinable()) writer_.join();
+    writer_ = std::thread([this, text = std::move(text)] {
+        writeOk_ = FileLocator::writeFileAtomically(path_, text);
+        writeErrno_ = writeOk_ ? 0 : errno;
+    });
+}
+
+void KeyValueStore::finishFlush() {
+    bool ok = true, firstFailure = false;
+    int error = 0;
+    {
+        std::lock_guard flushLock(flushMutex_);
+        if (!writer_.joinable()) return;
+        writer_.join();
+        ok = writeOk_;
+        error = writeErrno_;
+        firstFailure = !ok && !lastWriteFailed_;
+        lastWriteFailed_ = !ok;
     }
-    lastFlushFailed_ = false;
-    if (Engine::hasCurrent()) Engine::current().trace().emit("store.flush");
+    if (ok) {
+        emit("store.flush");
+    } else if (firstFailure) {
+        // One line per run of failures, not one per frame.
+        logTagged(kTag, "cannot write store file %s: %s", path_.c_str(), std::strerror(error));
+    }
 }
 
 }  // namespace engine

@@ -1,10 +1,13 @@
-// The key-value store: typed values with defaults, a flush after every write,
-// atomic replacement, recovery from a damaged file, and writes from many threads.
+// The key-value store: typed values with defaults, a frame's writes on disk
+// before the next frame, atomic replacement, recovery from a damaged file,
+// text that is not UTF-8, and writes from many threads.
 #include <sys/stat.h>
 
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -61,20 +64,35 @@ TEST(KeyValueStore, EveryTypeSurvivesReopeningTheFile) {
     EXPECT_EQ(reopened.getStringForKey("empty", "default"), "");
 }
 
-TEST(KeyValueStore, EachSetterIsOnDiskBeforeItReturns) {
-    TempDir dir;
-    const std::string path = dir / "store.json";
-    KeyValueStore store(path);
-    store.setIntegerForKey("level", 3);
+TEST(KeyValueStore, AFramesWritesAreOneWriteOnDiskBeforeTheNextFrameBegins) {
+    RecordingEngine rec;
+    engine::Engine& e = rec.engine();
+    const std::string path = e.store().filePath();
+    e.store().setIntegerForKey("level", 3);  // between frames: frame 1's
+    e.step();
+    e.step();
     EXPECT_EQ(KeyValueStore(path).getIntegerForKey("level"), 3);
-    store.setBoolForKey("done", true);
-    EXPECT_TRUE(KeyValueStore(path).getBoolForKey("done"));
-    store.setFloatForKey("volume", 0.75f);
-    EXPECT_EQ(KeyValueStore(path).getFloatForKey("volume"), 0.75f);
-    store.setStringForKey("who", "Dr. Bear");
-    EXPECT_EQ(KeyValueStore(path).getStringForKey("who"), "Dr. Bear");
-    store.setIntegerForKey("level", 4);  // overwriting flushes too
-    EXPECT_EQ(KeyValueStore(path).getIntegerForKey("level"), 4);
+    rec.clear();
+    e.store().setBoolForKey("done", true);  // frame 3's, as the game writes between and in frames
+    e.store().setFloatForKey("volume", 0.75f);
+    e.store().setStringForKey("who", "Dr. Bear");
+    e.store().setIntegerForKey("level", 4);
+    EXPECT_EQ(KeyValueStore(path).getIntegerForKey("level"), 3) << "no write before the frame's end";
+    e.step();  // frame 3 ends: handed to the worker
+    e.step();  // frame 4 begins once it is on disk
+    {
+        KeyValueStore reopened(path);
+        EXPECT_EQ(reopened.getIntegerForKey("level"), 4);
+        EXPECT_TRUE(reopened.getBoolForKey("done"));
+        EXPECT_EQ(reopened.getFloatForKey("volume"), 0.75f);
+        EXPECT_EQ(reopened.getStringForKey("who"), "Dr. Bear");
+    }
+    auto flushes = rec.events("store.flush");
+    ASSERT_EQ(flushes.size(), 1u);
+    EXPECT_EQ(flushes[0]["frame"], 3) << "the flush carries the frame of its writes";
+    EXPECT_EQ(rec.count("store.set"), 4u);
+    for (int i = 0; i < 3; ++i) e.step();  // nothing written: nothing to flush
+    EXPECT_EQ(rec.count("store.flush"), 1u);
 }
 
 TEST(KeyValueStore, FileIsReadableTypedJson) {
@@ -83,6 +101,7 @@ TEST(KeyValueStore, FileIsReadableTypedJson) {
     KeyValueStore store(path);
     store.setFloatForKey("tenth", 0.1f);
     store.setIntegerForKey("n", 5);
+    store.flush();
     auto doc = nlohmann::json::parse(readText(path));
     EXPECT_EQ(doc["tenth"]["type"], "float");
     EXPECT_EQ(readText(path).find("0.10000000149"), std::string::npos) << readText(path);
@@ -130,31 +149,31 @@ TEST(KeyValueStore, ReadingAnotherTypeConverts) {
     EXPECT_EQ(store.getIntegerForKey("huge", -1), -1);  // out of int's range: the default
 }
 
-TEST(KeyValueStore, SetAndFlushAreTracedInOrder) {
+TEST(KeyValueStore, SetsAreTracedAtOnceAndAFlushOnceItIsOnDisk) {
     RecordingEngine rec;
     KeyValueStore store(rec.dir / "kv.json");
     store.setBoolForKey("b", true);
     store.setIntegerForKey("i", 42);
     store.setFloatForKey("f", 0.1f);
     store.setStringForKey("s", "hi");
+    EXPECT_EQ(rec.count("store.flush"), 0u);
     store.flush();
 
     std::vector<engine::TraceFields> seen;
     for (const auto& e : rec.events("")) {
         if (e["event"] == "store.set" || e["event"] == "store.flush") seen.push_back(e);
     }
-    ASSERT_EQ(seen.size(), 9u);
+    ASSERT_EQ(seen.size(), 5u);
     const char* types[] = {"bool", "int", "float", "string"};
     const nlohmann::ordered_json values[] = {true, 42, 0.1, "hi"};
-    for (int i = 0; i < 4; ++i) {
-        const auto& set = seen[static_cast<std::size_t>(2 * i)];
-        EXPECT_EQ(set["event"], "store.set");
-        EXPECT_EQ(set["type"], types[i]);
-        EXPECT_EQ(set["value"], values[i]);
-        EXPECT_EQ(seen[static_cast<std::size_t>(2 * i + 1)]["event"], "store.flush");
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(seen[i]["event"], "store.set");
+        EXPECT_EQ(seen[i]["type"], types[i]);
+        EXPECT_EQ(seen[i]["value"], values[i]);
     }
     EXPECT_EQ(seen[0]["key"], "b");
-    EXPECT_EQ(seen[8]["event"], "store.flush");
+    EXPECT_EQ(seen[4]["event"], "store.flush");
+    EXPECT_EQ(KeyValueStore(rec.dir / "kv.json").getStringForKey("s"), "hi");
     EXPECT_EQ(rec.count("file.write"), 0u);  // the store's own file is not a game file write
 }
 
@@ -163,12 +182,14 @@ TEST(KeyValueStore, FlushLeavesNoTemporaryFileAndReplacesTheOldOne) {
     const std::string path = dir / "store.json";
     KeyValueStore store(path);
     store.setIntegerForKey("a", 1);
+    store.flush();
     const std::string before = readText(path);
     struct stat oldStat {};
     ASSERT_EQ(::stat(path.c_str(), &oldStat), 0);
     std::ifstream heldOpen(path, std::ios::binary);  // a reader that opened the old file
 
     store.setIntegerForKey("b", 2);
+    store.flush();
     EXPECT_FALSE(fs::exists(path + ".tmp"));
     struct stat newStat {};
     ASSERT_EQ(::stat(path.c_str(), &newStat), 0);
@@ -191,6 +212,7 @@ TEST(KeyValueStore, StaleTemporaryFileFromACrashIsIgnored) {
     EXPECT_EQ(rec.count("log"), 0u);
     EXPECT_FALSE(fs::exists(path + ".damaged"));
     store.setIntegerForKey("next", 1);
+    store.flush();
     EXPECT_FALSE(fs::exists(path + ".tmp"));
     EXPECT_EQ(KeyValueStore(path).getStringForKey("saved"), "yes");
 }
@@ -229,6 +251,7 @@ TEST_P(DamagedStoreFile, IsSetAsideWithOneLogLineAndTheStoreStartsEmpty) {
     EXPECT_EQ(readText(path + ".damaged"), GetParam().content);
 
     store.setIntegerForKey("a", 5);  // and then it simply works
+    store.flush();
     EXPECT_EQ(KeyValueStore(path).getIntegerForKey("a"), 5);
     EXPECT_EQ(rec.count("log"), 1u);
 }
@@ -255,7 +278,10 @@ TEST(KeyValueStore, UnwritableFileLogsOnceAndKeepsValuesInMemory) {
     RecordingEngine rec;
     KeyValueStore store(rec.dir / "no-such-folder/store.json");
     store.setIntegerForKey("a", 1);
+    store.beginFlush();
+    store.finishFlush();
     store.setIntegerForKey("b", 2);
+    store.flush();
     EXPECT_EQ(rec.count("log"), 1u);
     EXPECT_EQ(rec.count("store.flush"), 0u);
     EXPECT_EQ(store.getIntegerForKey("b"), 2);
@@ -283,6 +309,7 @@ TEST(KeyValueStore, ConcurrentWritesFromManyThreadsLoseNothing) {
         });
     }
     for (auto& th : threads) th.join();
+    store.flush();
 
     KeyValueStore reopened(path);
     for (int t = 0; t < kThreads; ++t) {
@@ -298,7 +325,116 @@ TEST(KeyValueStore, ConcurrentWritesFromManyThreadsLoseNothing) {
         }
     }
     EXPECT_EQ(rec.count("store.set"), static_cast<std::size_t>(kThreads * kWrites));
-    EXPECT_EQ(rec.count("store.flush"), static_cast<std::size_t>(kThreads * kWrites));
+    EXPECT_EQ(rec.count("store.flush"), 1u);
     EXPECT_FALSE(fs::exists(path + ".tmp"));
     EXPECT_EQ(rec.count("log"), 0u);
+}
+
+// A second damaged store (and a third) takes a name of its own: the one set
+// aside before is what the player had, and stays as it was.
+TEST(KeyValueStore, EachDamagedFileIsSetAsideUnderANameOfItsOwn) {
+    RecordingEngine rec;
+    const std::string path = rec.dir / "store.json";
+    const char* contents[] = {"first {", "second [", "third \x01"};
+    const char* asides[] = {".damaged", ".damaged-2", ".damaged-3"};
+    for (int i = 0; i < 3; ++i) {
+        writeText(path, contents[i]);
+        KeyValueStore store(path);
+        EXPECT_FALSE(fs::exists(path));
+        const auto logs = rec.logTexts();
+        ASSERT_EQ(logs.size(), static_cast<std::size_t>(i + 1));
+        EXPECT_NE(logs.back().find(path + asides[i]), std::string::npos) << logs.back();
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(readText(path + asides[i]), contents[i]) << asides[i];
+}
+
+// A name of 251 bytes: its temporary file's name (255) can be made, its aside
+// name (259) cannot, so setting aside fails even for root while a write
+// would still work. The damaged file is then the only copy: nothing replaces it.
+TEST(KeyValueStore, ADamagedFileThatCannotBeSetAsideStaysUntouched) {
+    RecordingEngine rec;
+    const std::string path = rec.dir / (std::string(246, 's') + ".json");
+    const std::string damaged = "{\"progress\": {\"type\": \"int\", \"value\": 7";
+    writeText(path, damaged);
+    {
+        KeyValueStore store(path);
+        const auto logs = rec.logTexts();
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_NE(logs[0].find("could not be set aside"), std::string::npos) << logs[0];
+        EXPECT_NE(logs[0].find(path), std::string::npos);
+        store.setIntegerForKey("progress", 1);  // kept in memory for this run
+        EXPECT_EQ(store.getIntegerForKey("progress"), 1);
+        store.flush();
+    }
+    EXPECT_EQ(readText(path), damaged);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(rec.count("store.flush"), 0u);
+    EXPECT_EQ(rec.count("log"), 1u);
+}
+
+struct TextCase {
+    const char* name;
+    std::string key, text;
+    bool kept;
+};
+inline void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class StoreText : public ::testing::TestWithParam<TextCase> {};
+
+// JSON holds only UTF-8: such text was written with replacement characters,
+// so it came back changed. Now it is kept exactly or refused with a line.
+TEST_P(StoreText, IsKeptExactlyOrRefusedWithALogLine) {
+    const TextCase& c = GetParam();
+    RecordingEngine rec;
+    const std::string path = rec.dir / "store.json";
+    {
+        KeyValueStore store(path);
+        store.setStringForKey(c.key, c.text);
+        EXPECT_EQ(store.hasKey(c.key), c.kept);
+        EXPECT_EQ(rec.count("store.set"), c.kept ? 1u : 0u);
+        EXPECT_EQ(rec.count("log"), c.kept ? 0u : 1u);
+        if (!c.kept && rec.count("log")) {
+            EXPECT_NE(rec.logTexts()[0].find("not UTF-8"), std::string::npos);
+        }
+    }
+    KeyValueStore reopened(path);
+    EXPECT_EQ(reopened.hasKey(c.key), c.kept);
+    if (c.kept) {
+        EXPECT_EQ(reopened.getStringForKey(c.key), c.text);
+    }
+    EXPECT_EQ(rec.count("log"), c.kept ? 0u : 1u) << "the file read back as damaged";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreText,
+    ::testing::Values(TextCase{"TwoThreeAndFourByteForms", "name \xC3\xA9", "\xE2\x82\xAC \xF0\x9F\x98\x80", true},
+                      TextCase{"LoneContinuationByte", "k", "a\x80z", false},
+                      TextCase{"Latin1Byte", "k", "caf\xE9", false},
+                      TextCase{"OverlongSlash", "k", "\xC0\xAF", false},
+                      TextCase{"Surrogate", "k", "\xED\xA0\x80", false},
+                      TextCase{"BeyondU10FFFF", "k", "\xF4\x90\x80\x80", false},
+                      TextCase{"CutSequenceAtTheEnd", "k", "ok \xE2\x82", false},
+                      TextCase{"BrokenKey", "key \xFF", "fine", false}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// A trace sink that reads the store while another thread writes it: the
+// store reported under its own lock and the trace calls sinks under its
+// lock, so the two threads held one lock each and waited for the other.
+TEST(KeyValueStore, TheStoreAndTheTraceNeverWaitOnEachOther) {
+    RecordingEngine rec;
+    engine::Engine& e = rec.engine();
+    KeyValueStore& store = e.store();
+    e.trace().addSink([&store](const engine::TraceFields&) { (void)store.getIntegerForKey("n"); });
+    auto run = std::async(std::launch::async, [&] {
+        std::thread writer([&] {
+            for (int i = 0; i < 2000; ++i) store.setIntegerForKey("n", i);
+        });
+        for (int i = 0; i < 2000; ++i) e.trace().emit("probe");
+        writer.join();
+    });
+    if (run.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the store and the trace wait on each other";
+        std::_Exit(1);  // the threads cannot be joined
+    }
+    EXPECT_EQ(store.getIntegerForKey("n"), 1999);
 }

@@ -422,3 +422,21 @@ TEST(KneeAssets, AMissingPictureOrParticleFileStillGivesANodeToUse) {
 }
 
 }  // namespace
+
+// The knee level's tap arrows stay hidden wherever a step places them: shown,
+// they stood over the wound in steps 0, 3, 7, 9, 10 and 14.
+TEST_F(KneeTest, NoStepShowsATapArrow) {
+    std::vector<HintAnimation*> overlays{level->screenHint, level->bodyHint};
+    overlays.insert(overlays.end(), std::begin(level->markHints), std::end(level->markHints));
+    overlays.insert(overlays.end(), std::begin(level->stitchHints), std::end(level->stitchHints));
+    for (int step = 0; step <= Phase2::kLastStep; ++step) {
+        level->Show_Hint_dest(step);
+        frames();
+        for (HintAnimation* hint : overlays) {
+            const engine::Sprite* arrow = hint->tapArrow;
+            const bool onScreen = arrow->getPositionX() < 2000 && arrow->getPositionY() < 2000;
+            EXPECT_FALSE(onScreen && arrow->isVisible() && arrow->getOpacity() > 0)
+                << "step " << step << " at " << arrow->getPositionX() << ", " << arrow->getPositionY();
+        }
+    }
+}

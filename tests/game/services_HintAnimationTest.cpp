@@ -173,13 +173,14 @@ TEST_F(Hint, HidesParkTheirSpriteAndLeaveTheOthers) {
     EXPECT_EQ(hint->roundRing->getOpacity(), 0);
 }
 
-TEST_F(Hint, TheSingleTapArrowMovesToTheLatestPointAndParksWithItsOpacity) {
+// Shown, the knee level's tap arrows stood over the wound in six of its steps.
+TEST_F(Hint, TheSingleTapArrowMovesToTheLatestPointHiddenAndParksWithItsOpacity) {
     hint->ShowTapHintArrow({200, 300}, 90, 0);
     hint->ShowTapHintArrow({500, 600}, 180, 0);
     expectAt(hint->tapArrow, {500, 600});
     EXPECT_EQ(hint->tapArrow->getAnchorPoint(), engine::Vec2(0.5f, 1.0f));
     EXPECT_EQ(hint->tapArrow->getRotation(), 180.0f);
-    EXPECT_TRUE(seen(hint->tapArrow));
+    EXPECT_FALSE(seen(hint->tapArrow));
     hint->HideArrowHint();
     expectAt(hint->tapArrow, {100000, 100000});
     EXPECT_EQ(hint->tapArrow->getOpacity(), 255);

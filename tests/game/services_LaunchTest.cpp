@@ -113,19 +113,28 @@ TEST(Launch, RewritesTheBannerKeysWhateverThePreviousRunLeft) {
     EXPECT_TRUE(kv.getBoolForKey("Ad_Gravity_Bottom"));
 }
 
-TEST(Launch, EveryStoreWriteIsFlushedAtOnce) {
+TEST(Launch, TheLaunchWritesAreOneFlushOnDiskBeforeTheSecondFrameBegins) {
     GameFixture f;
     f.game.launch();
-    // Each write is followed by its flush before the next write.
-    std::string previous;
+    f.game.step(2);
+    // Every write of the launch comes before the one flush that carries them.
+    std::size_t sets = 0, flushes = 0;
     for (const auto& e : f.game.events()) {
         std::string kind = e["event"];
         if (kind == "store.set") {
-            EXPECT_NE(previous, "store.set") << "unflushed write before " << e["key"];
+            EXPECT_EQ(flushes, 0u) << "a launch write after its flush: " << e["key"];
+            ++sets;
         }
-        if (kind == "store.set" || kind == "store.flush") previous = kind;
+        if (kind == "store.flush") {
+            ++flushes;
+            EXPECT_EQ(e["frame"], 1) << "written before the first frame: flushed at its end";
+        }
     }
-    EXPECT_EQ(previous, "store.flush");
+    EXPECT_GT(sets, 1u);
+    EXPECT_EQ(flushes, 1u);
+    engine::KeyValueStore onDisk(f.game.engine().store().filePath());
+    EXPECT_TRUE(onDisk.getBoolForKey("Ad_Gravity_Bottom"));
+    EXPECT_EQ(onDisk.getFloatForKey("Scale_Ratio"), 1.0f);
 }
 
 struct VolumeCase {

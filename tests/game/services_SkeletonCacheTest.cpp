@@ -95,7 +95,7 @@ TEST_F(SkeletonCache, AnUnreadableAtlasLogsTheReadersLineAndIsNotCached) {
     EXPECT_FALSE(kv().getBoolForKey("SpineDataFlag_Missing.atlas"));
 }
 
-TEST_F(SkeletonCache, RegistrationWritesAreFlushedInOrder) {
+TEST_F(SkeletonCache, RegistrationWritesAreTracedInOrderAndFlushedAsOne) {
     game->launch();
     game->clearEvents();
     SkeletonDataCache::load("Baby.json", "Baby.atlas", 1.0f);
@@ -104,7 +104,9 @@ TEST_F(SkeletonCache, RegistrationWritesAreFlushedInOrder) {
     std::vector<std::string> expected = {"SpineDataFlag_Baby.atlas", "SpineDataIndexNumber_Baby.atlas", "SpineIndex",
                                          "1000", "SpineResetData"};
     EXPECT_EQ(keys, expected);
-    EXPECT_EQ(game->count("store.flush"), keys.size());
+    EXPECT_EQ(game->count("store.flush"), 0u);
+    game->step(2);
+    EXPECT_EQ(game->count("store.flush"), 1u);
 }
 
 TEST_F(SkeletonCache, DataOutlivesTheSkeletonsThatBorrowedIt) {

@@ -146,10 +146,11 @@ TEST_F(DriverFixture, HostCommandsDeliverNativeCallbacksWithOrWithoutTheirArgume
     EXPECT_EQ(g_hostCalls, (std::vector<std::string>{"\"89\"", "null", "\"a b\"", "\"\""}));
 }
 
-TEST_F(DriverFixture, ShotWithoutARendererSaysSoAndPlayGoesOn) {
+// A picture asked for and not written fails the run, as a failed expect does.
+TEST_F(DriverFixture, ShotWithoutARendererFailsThePlayInOneLine) {
     sim::Driver d(options(), messages);
-    ASSERT_EQ(d.play(script("shot a.png\nwait 0.1\nshot b.png")), sim::kExitOk);
-    EXPECT_EQ(messages.str(), "shot: no renderer in this build\nshot: no renderer in this build\n");
+    ASSERT_EQ(d.play(script("wait 0.1\nshot a.png\nwait 0.1")), sim::kExitFailed);
+    EXPECT_EQ(messages.str(), "surgery-sim: shot: cannot write a.png: no renderer here\n");
     EXPECT_EQ(d.engine().frame(), 6u);
 }
 
@@ -194,7 +195,7 @@ TEST_F(DriverFixture, FramesWithoutARendererSayItOnce) {
     o.framesDir = dir / "frames";
     sim::Driver d(o, messages);
     ASSERT_EQ(d.play(script("wait 1")), sim::kExitOk);
-    EXPECT_EQ(messages.str(), "frames: no renderer in this build; --frames writes nothing\n");
+    EXPECT_EQ(messages.str(), "surgery-sim: frames: no renderer here; --frames writes nothing\n");
 }
 
 // The trace file is read while the driver still runs: it is written as events happen.
