@@ -31,7 +31,7 @@ test-asan: build-asan
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) --timeout 900
 
 bench: build
-	@$(BUILD)/bench/surgery-bench
+	@bash scripts/bench $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
