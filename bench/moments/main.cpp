@@ -48,6 +48,7 @@ constexpr Moment kMoments[] = {
     {"baby: start to celebration", "level1/whole-level.script"},
     {"knee: start to celebration", "level2/whole-level.script"},
     {"heart: start to celebration", "heart/whole-level.script"},
+    {"head: start to celebration", "level3/whole-level.script"},
     {"elbow: start to celebration", "level4/whole-level.script"},
     {"stomach: start to celebration", "level6/whole-level.script"},
     {"shoulder: start to celebration", "level7/whole-level.script"},
