@@ -35,7 +35,7 @@ store-kills: build
 	@SURGERY_STORE_KILLS=1000 $(BUILD)/tests/engine_tests --gtest_filter='StoreKilled.*'
 
 bench: build
-	@$(BUILD)/bench/surgery-bench
+	@bash scripts/bench $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "GameGlobals.h"
@@ -18,7 +19,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/nodes/ParticleSystem.h"
-#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/PictureSaver.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -30,6 +31,10 @@ constexpr double kRandomMax = 4294967295.0;
 // The left-hand buttons start this far above their resting places and drop in.
 constexpr float kDropHeight = 1200;
 constexpr const char* kSharePicture = "Image_Save.png";
+
+// The button's bounce (0.3 s + 0.3 s) and wait (1.0 s) before the host is asked.
+constexpr int kShareAskFrames = 96;
+static_assert(engine::PictureSaver::kFrames < kShareAskFrames, "the host is asked only for a complete picture");
 
 struct Placed {
     float x, y;
@@ -232,16 +237,20 @@ void TRV_Mainscreen::tapShare() {
     scheduleOnce(&TRV_Mainscreen::EnableTouch, 1.0f);
     demoClass::ORBAPromotion_HideMoreButton();
     Tap_Sound();
-    const bool saved = saveSharePicture();
-    if (!saved) engine::log("%s could not be saved; nothing to share", kSharePicture);
-    // The host is asked to share only a picture that is there.
-    auto* share = engine::CallFunc::create([saved] {
-        if (saved) demoClass::Open_Share_Sheet();
+    // The host is asked to share only a picture that is there; it is complete
+    // before the button's bounce and wait are over.
+    auto saved = std::make_shared<bool>(false);
+    saveSharePicture([saved](bool written) {
+        if (!written) engine::log("%s could not be saved; nothing to share", kSharePicture);
+        *saved = written;
     });
-    shareButton->runAction(shrinkAndGrow(0.3f, engine::Sequence::create(engine::DelayTime::create(1.0f), share)));
+    auto* ask = engine::CallFunc::create([saved] {
+        if (*saved) demoClass::Open_Share_Sheet();
+    });
+    shareButton->runAction(shrinkAndGrow(0.3f, engine::Sequence::create(engine::DelayTime::create(1.0f), ask)));
 }
 
-bool TRV_Mainscreen::saveSharePicture() {
+void TRV_Mainscreen::saveSharePicture(std::function<void(bool saved)> done) {
     // Free what the cache holds before a full-screen picture is allocated.
     engine().textures().removeAllTextures();
 
@@ -250,24 +259,14 @@ bool TRV_Mainscreen::saveSharePicture() {
     const float sceneScaleY = scene ? scene->getScaleY() : 1.0f;
     if (scene) scene->setScaleY(1.0f);
 
+    // Taken as the layer stands now, without its buttons; drawn and written over the next frames.
     const engine::Size win = engine::SceneManager::getInstance().getWinSize();
-    engine::RenderTexture* target =
-        engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
     engine::Sprite* buttons[] = {playButton, shareButton, soundButton, vocalButton};
-    bool saved = false;
-    if (target) {
-        target->setPosition(win.width / 2, win.height / 2);
-        for (auto* b : buttons) b->setVisible(false);
-        target->begin();
-        target->visit(this);
-        target->end();
-    }
+    for (auto* b : buttons) b->setVisible(false);
+    engine().pictureSaver().save(this, static_cast<int>(win.width), static_cast<int>(win.height), kSharePicture,
+                                 false, std::move(done));
+    for (auto* b : buttons) b->setVisible(true);
     if (scene) scene->setScaleY(sceneScaleY);
-    if (target) {
-        saved = target->saveToFile(kSharePicture, false);
-        for (auto* b : buttons) b->setVisible(true);
-    }
-    return saved;
 }
 
 void TRV_Mainscreen::tapSoundSwitch() {

@@ -7,6 +7,8 @@
 // opacity (255 open, 254 locked).
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Geometry.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Scene.h"
@@ -62,8 +64,9 @@ private:
     void tapSoundSwitch();
     void tapVocalSwitch();
     void tapTitle();
-    // Saves the screen without its buttons as the picture to share; false when the save failed.
-    bool saveSharePicture();
+    // Saves the screen without its buttons as the picture to share; done says
+    // whether it was written, once the file is complete (a few frames later).
+    void saveSharePicture(std::function<void(bool saved)> done);
 
     bool leaving = false;  // play was tapped: no second scene change
 };

@@ -7,6 +7,8 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/nodes/FontCache.h"
+#include "engine/nodes/PictureSaver.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -53,6 +55,8 @@ void Engine::start() {
                                [this](float dt) { actionManager_->update(dt); });
     eventDispatcher_ = std::make_unique<EventDispatcher>();
     textures_ = std::make_unique<TextureCache>(*files_);
+    fonts_ = std::make_unique<FontCache>(*files_);
+    pictureSaver_ = std::make_unique<PictureSaver>(*files_);
     audio_ = std::make_unique<RecordingAudioPlayer>();
     sceneManager_ = std::make_unique<SceneManager>();
 }
@@ -61,6 +65,7 @@ Engine::~Engine() {
     // What its nodes and listeners reach while they go is this engine.
     forget(this);
     liveEngines().push_back(this);
+    pictureSaver_.reset();  // holds nodes' textures and callbacks
     sceneManager_->end();
     pool_.drain();
     application_.reset();
@@ -95,6 +100,7 @@ void Engine::step() {
     store_->finishFlush();
     ++frame_;
     trace_.setClock(frame_, seconds());
+    pictureSaver_->step();
     if (!sceneManager_->isPaused()) scheduler_->update(static_cast<float>(kFrameSeconds));
     sceneManager_->applyPendingScene();
     if (renderer_ && sceneManager_->getRunningScene()) renderer_->drawFrame(sceneManager_->getRunningScene());

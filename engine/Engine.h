@@ -3,11 +3,12 @@
 // a test can make its own and drop it again, in any order; while an engine is
 // being destroyed it is the current one.
 //
-// A frame, in order: the action manager, per-frame updates and timed
-// callbacks (one scheduler pass of exactly 1/60 s unless the scene manager is
-// paused), the pending scene change, drawing (when a renderer is attached),
-// and the release pool drain. The store's writes of a frame go to disk on a
-// worker from the frame's end and are waited for before the next frame begins.
+// A frame, in order: pictures being saved (a band drawn, those due
+// reported), the action manager, per-frame updates and timed callbacks (one
+// scheduler pass of exactly 1/60 s unless the scene manager is paused), the
+// pending scene change, drawing (when a renderer is attached), and the
+// release pool drain. The store's writes of a frame go to disk on a worker
+// from the frame's end and are waited for before the next frame begins.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,8 @@ class SceneManager;
 class KeyValueStore;
 class FileLocator;
 class TextureCache;
+class FontCache;
+class PictureSaver;
 class AudioPlayer;
 class Application;
 class Renderer;
@@ -62,6 +65,8 @@ public:
     KeyValueStore& store() { return *store_; }
     FileLocator& files() { return *files_; }
     TextureCache& textures() { return *textures_; }
+    FontCache& fonts() { return *fonts_; }
+    PictureSaver& pictureSaver() { return *pictureSaver_; }
     AudioPlayer& audio() { return *audio_; }
     void setAudio(std::unique_ptr<AudioPlayer> audio);
 
@@ -91,6 +96,8 @@ private:
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<FontCache> fonts_;
+    std::unique_ptr<PictureSaver> pictureSaver_;
     std::unique_ptr<AudioPlayer> audio_;
     std::unique_ptr<SceneManager> sceneManager_;
     std::unique_ptr<Application> application_;

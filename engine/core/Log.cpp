@@ -19,9 +19,17 @@ std::string formatV(const char* format, va_list args) {
     std::vsnprintf(buf.data(), buf.size(), format, args);
     return std::string(buf.data(), static_cast<std::size_t>(n));
 }
+thread_local LogCapture* capturing = nullptr;
 }  // namespace
 
+LogCapture::LogCapture() : outer_(capturing) { capturing = this; }
+LogCapture::~LogCapture() { capturing = outer_; }
+
 void logLine(const std::string& tag, const std::string& text) {
+    if (capturing) {
+        capturing->lines.emplace_back(tag, text);
+        return;
+    }
     if (Engine::hasCurrent()) {
         Engine::current().trace().emit("log", {{"tag", tag}, {"text", text}});
         if (!Engine::current().options().echoLog) return;

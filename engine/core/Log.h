@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -11,5 +13,20 @@ inline constexpr const char* kDefaultLogTag = "surgery";
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logTagged(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void logLine(const std::string& tag, const std::string& text);
+
+// While one lives, the lines its thread logs are kept here instead: a worker
+// thread's lines reach the trace on the game thread, when its work is reported.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::pair<std::string, std::string>> lines;  // tag, text
+
+private:
+    LogCapture* outer_;
+};
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/nodes/FontCache.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -167,20 +168,13 @@ bool Label::initWithFont(const std::string& text, const std::string& fontFile, T
     fontFile_ = fontFile;
     alignment_ = alignment;
     text_ = text;
-    std::optional<std::string> data = engine_->files().readAsset(fontFile);
-    std::string problem;
-    BitmapFont font;
-    if (!data) {
-        problem = "not found";
+    FontCache::Entry cached = engine_->fonts().font(fontFile);
+    if (cached.font->isUsable()) {
+        for (const auto& [id, file] : cached.font->pages) pageTextures_[id] = engine_->textures().addImage(file);
     } else {
-        font = BitmapFont::parse(*data, &problem);
+        logTagged(kTag, "font \"%s\": %s; the text shows no glyphs", fontFile.c_str(), cached.problem.c_str());
     }
-    if (font.isUsable()) {
-        for (const auto& [id, file] : font.pages) pageTextures_[id] = engine_->textures().addImage(file);
-    } else {
-        logTagged(kTag, "font \"%s\": %s; the text shows no glyphs", fontFile.c_str(), problem.c_str());
-    }
-    font_ = std::make_shared<const BitmapFont>(std::move(font));
+    font_ = std::move(cached.font);
     layout();
     return true;
 }

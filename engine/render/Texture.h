@@ -29,6 +29,8 @@ public:
 
     // The pixels, made on first call.
     const Image& image() const;
+    // What makes them (empty for a texture of given pixels): another thread may run a copy.
+    const PixelSource& pixelSource() const { return source_; }
     bool hasPixels() const { return loaded_; }
     // Replaces the pixels; the renderer uploads them again.
     void setImage(Image image);

@@ -140,3 +140,24 @@ TEST(Label, Utf8DecodingReplacesBrokenBytes) {
     EXPECT_EQ(decodeUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x80" "b\xC0\xAF\xE2\x82"),
               (std::vector<std::uint32_t>{'a', 0xE9, 0x20AC, 0x1F600, 0xFFFD, 'b', 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}));
 }
+
+namespace {
+
+// A scene builds many labels: the font is read and parsed once an engine, and a
+// font missing at first is found once it is there.
+TEST(Label, TheFontIsReadOnceAnEngineAndAMissingOneIsLookedForAgain) {
+    Stage s;
+    Label* missing = Label::create("AB", "font.fnt");
+    EXPECT_FALSE(missing->hasFont());
+    s.writeAsset("font.fnt", kFont);
+    s.writeSolidPicture("font page.png", 64, 64);
+    Label* first = Label::create("AB", "font.fnt");
+    ASSERT_TRUE(first->hasFont());
+    // The file changes under the engine: its labels keep the font it read.
+    s.writeAsset("font.fnt", "common lineHeight=99 base=16\npage id=0 file=\"font page.png\"\nchar id=65 width=10 xadvance=40\n");
+    Label* second = Label::create("AB", "font.fnt");
+    ASSERT_TRUE(second->hasFont());
+    EXPECT_EQ(second->getContentSize(), first->getContentSize());
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "TRV_Mainscreen.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"
+#include "engine/nodes/PictureSaver.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
@@ -40,6 +41,8 @@ protected:
         }
         return main;
     }
+    // The share picture is drawn and written over the frames after the tap.
+    void stepUntilSaved() { game.step(engine::PictureSaver::kFrames); }
     TRV_Mainscreen* main = nullptr;
 };
 
@@ -286,7 +289,9 @@ TEST_F(MainScreen, ShareSavesThePictureAndThenAsksTheHost) {
     tap(main->shareButton);
     EXPECT_EQ(plays("Other button.mp3"), 1);
     const std::string path = engine().files().getWritablePath() + "Image_Save.png";
+    stepUntilSaved();
     ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(game.events("file.write").size(), 1u);
     auto picture = engine::Image::load(path);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 768);
@@ -296,7 +301,7 @@ TEST_F(MainScreen, ShareSavesThePictureAndThenAsksTheHost) {
     EXPECT_TRUE(main->playButton->isVisible());
 
     // Shrink 0.3 s, grow 0.3 s, wait 1.0 s, then the host.
-    game.stepSeconds(1.5);
+    game.stepSeconds(1.5 - engine::PictureSaver::kFrames / 60.0);
     EXPECT_EQ(hostCalls("SaveImageAndroidJNI"), 0);
     game.stepSeconds(0.2);
     EXPECT_EQ(hostCalls("SaveImageAndroidJNI"), 1);
@@ -324,6 +329,7 @@ TEST_F(MainScreen, TheSharedPictureShowsTheScreenWithoutItsButtons) {
     const engine::Vec2 share = onScreen(main->shareButton), play = onScreen(main->playButton);
     const engine::Vec2 face = onScreen(main->face);
     tap(main->shareButton);
+    stepUntilSaved();
     auto saved = engine::Image::load(engine().files().getWritablePath() + "Image_Save.png");
     ASSERT_TRUE(saved);
     EXPECT_NE(pixels::at(*saved, share), pixels::at(shown, share));
@@ -336,11 +342,13 @@ TEST_F(MainScreen, TheSharedPictureIgnoresTheBannerScale) {
     main->face->stopAllActions();
     const std::string path = engine().files().getWritablePath() + "Image_Save.png";
     tap(main->shareButton);
+    stepUntilSaved();
     auto full = engine::Image::load(path);
     ASSERT_TRUE(full);
     game.stepSeconds(2.0);
     scenes().getRunningScene()->setScaleY(0.9f);
     tap(main->shareButton);
+    stepUntilSaved();
     auto squeezed = engine::Image::load(path);
     ASSERT_TRUE(squeezed);
     EXPECT_TRUE(full->rgba == squeezed->rgba);
@@ -359,6 +367,8 @@ TEST_F(MainScreen, AFailedSaveIsLoggedAndNothingIsShared) {
     // No writable folder: the picture cannot be written.
     std::filesystem::remove_all(engine().files().getWritablePath());
     tap(main->shareButton);
+    EXPECT_FALSE(game.logged("Image_Save.png could not be saved; nothing to share")) << "known once written";
+    stepUntilSaved();
     EXPECT_TRUE(game.logged("Image_Save.png could not be saved; nothing to share"));
     game.stepSeconds(2.0);
     EXPECT_EQ(hostCalls("SaveImageAndroidJNI"), 0);

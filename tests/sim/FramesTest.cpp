@@ -219,7 +219,7 @@ PngHeader readPngHeader(const std::string& path) {
 TEST_F(Frames, TheSharePictureIsTheScreenWithoutButtonsAsAnRgbPngOfTheDesignSize) {
     sim::Driver d(options(), messages);
     launch(d);
-    ASSERT_EQ(d.play(script("wait 4.5\nshot " + (dir / "before.png") + "\ntap 64 599\nexpect file.write name=Image_Save.png")),
+    ASSERT_EQ(d.play(script("wait 4.5\nshot " + (dir / "before.png") + "\ntap 64 599\nwait 1.4\nexpect file.write name=Image_Save.png")),
               sim::kExitOk)
         << messages.str();
     const std::string saved = d.dataDir() + "/Image_Save.png";

@@ -1,0 +1,147 @@
+// The game's busiest moments, frame by frame: each play script below runs
+// headless through the driver (no renderer: logic only) and every frame's
+// logic is timed, the input it gets included. While a picture is being
+// saved, frames keep the window's pace (the worker writes it in real time,
+// not in the driver's fast-forward). A frame's figure is its
+// fastest of a few runs (a run is the same frames each time), so the machine's
+// other work shows less; the table gives the slowest frame of each moment
+// against the frame's 16.7 ms and the goal of 10 % of it.
+//
+// usage: surgery-moments [--check] [--runs N] [--assets DIR] [--scripts DIR]
+// --check only says whether the assets folder holds the game's assets.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/surgery-sim/Driver.h"
+#include "apps/surgery-sim/Script.h"
+#include "apps/surgery-sim/ScriptPlayer.h"
+#include "bench/moments/GameAssets.h"
+#include "engine/nodes/PictureSaver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr double kGoalMs = kFrameMs * 0.10;
+
+struct Moment {
+    const char* name;
+    const char* script;  // under tests/e2e
+};
+
+// Each script holds its moment: a level's start, its steps and celebration,
+// the wire popup, the share, the level screen's burst.
+constexpr Moment kMoments[] = {
+    {"the share", "shell/share.script"},
+    {"the level-screen burst", "shell/play-to-levels.script"},
+    {"the heart's wire popup", "heart/wire-popup.script"},
+    {"baby: start to celebration", "level1/whole-level.script"},
+    {"knee: start to celebration", "level2/whole-level.script"},
+    {"heart: start to celebration", "heart/whole-level.script"},
+    {"head: start to celebration", "level3/whole-level.script"},
+    {"elbow: start to celebration", "level4/whole-level.script"},
+    {"stomach: start to celebration", "level6/whole-level.script"},
+    {"shoulder: start to celebration", "level7/whole-level.script"},
+    {"lung: start to celebration", "level8/whole-level.script"},
+    {"valve: start to celebration", "level10/whole-level.script"},
+};
+
+struct FrameTimes {
+    std::vector<double> ms;  // per frame, the fastest run
+    bool ok = true;
+};
+
+// One run of a script: each frame's input and step timed together.
+bool playTimed(const std::string& assets, const std::vector<sim::Command>& commands, std::vector<double>& ms) {
+    std::ostringstream messages;
+    sim::DriverOptions options;
+    options.assetsDir = assets;
+    sim::Driver driver(options, messages);
+    if (driver.launch() != sim::kExitOk) return false;
+    sim::ScriptPlayer player(commands, "bench");
+    sim::PlayContext context = driver.context();
+    using Clock = std::chrono::steady_clock;
+    for (std::size_t frame = 0;; ++frame) {
+        const auto start = Clock::now();
+        const sim::ScriptPlayer::Next next = player.advance(context);
+        if (next != sim::ScriptPlayer::Next::Frame) {
+            if (next == sim::ScriptPlayer::Next::Failed) std::cerr << messages.str();
+            return next == sim::ScriptPlayer::Next::End;
+        }
+        driver.engine().step();
+        const auto end = Clock::now();
+        const double took = std::chrono::duration<double, std::milli>(end - start).count();
+        if (driver.engine().pictureSaver().pending() > 0)
+            std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+        if (frame < ms.size()) ms[frame] = std::min(ms[frame], took);
+        else ms.push_back(took);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 3;
+    bool checkOnly = false;
+    std::string assets, scripts;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        const bool valued = i + 1 < argc;
+        if (flag == "--check") checkOnly = true;
+        else if (flag == "--runs" && valued) runs = std::max(1, std::atoi(argv[++i]));
+        else if (flag == "--assets" && valued) assets = argv[++i];
+        else if (flag == "--scripts" && valued) scripts = argv[++i];
+        else {
+            std::cerr << "usage: surgery-moments [--check] [--runs N] [--assets DIR] [--scripts DIR]\n";
+            return 2;
+        }
+    }
+    if (assets.empty()) assets = sim::findAssetsDir();
+    if (scripts.empty()) scripts = (fs::path(assets).parent_path() / "tests" / "e2e").string();
+    if (std::string why = bench::missingGameAssets(assets); !why.empty()) {
+        std::cerr << "surgery-moments: " << why << "; no figures of an empty game\n";
+        return 2;
+    }
+    if (checkOnly) return 0;
+
+    std::printf("Frame logic at the busiest moments (headless, no drawing; the fastest of %d runs a frame)\n", runs);
+    std::printf("%-32s %7s %10s %10s %12s %8s %s\n", "moment", "frames", "median ms", "slowest ms", "at frame",
+                "x goal", "goal: under 10 % of the 16.7 ms frame");
+    bool allMet = true, allRan = true;
+    for (const Moment& m : kMoments) {
+        std::ifstream in(fs::path(scripts) / m.script);
+        std::stringstream text;
+        text << in.rdbuf();
+        sim::ParseResult parsed = sim::parseScript(text.str());
+        std::vector<double> ms;
+        bool ok = in.good() || !text.str().empty();
+        ok = ok && parsed.errors.empty();
+        for (int r = 0; ok && r < runs; ++r) ok = playTimed(assets, parsed.commands, ms);
+        if (!ok || ms.empty()) {
+            std::printf("%-32s %s did not play\n", m.name, m.script);
+            allRan = false;
+            continue;
+        }
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        const auto slowest = std::max_element(ms.begin(), ms.end());
+        const double ratio = *slowest / kGoalMs;
+        allMet = allMet && ratio <= 1.0;
+        std::printf("%-32s %7zu %10.3f %10.3f %12zu %8.2f %s\n", m.name, ms.size(), sorted[sorted.size() / 2],
+                    *slowest, static_cast<std::size_t>(slowest - ms.begin()) + 1, ratio,
+                    ratio <= 1.0 ? "met" : "NOT MET");
+    }
+    std::printf("floor: the frame's %.1f ms; goal %.2f ms a frame: %s\n", kFrameMs, kGoalMs,
+                allMet && allRan ? "met everywhere" : "not met everywhere");
+    return allRan ? 0 : 1;
+}
