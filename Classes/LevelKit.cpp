@@ -5,6 +5,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
@@ -26,6 +27,15 @@ engine::Sprite* makeSprite(const std::string& file) {
     return engine::Sprite::create();
 }
 
+engine::ProgressTimer* makeBar(const std::string& file, engine::Vec2 midpoint, engine::Vec2 rate) {
+    engine::ProgressTimer* bar = engine::ProgressTimer::create(makeSprite(file));
+    bar->setType(engine::ProgressTimer::Type::Bar);
+    bar->setMidpoint(midpoint);
+    bar->setBarChangeRate(rate);
+    bar->setPercentage(0);
+    return bar;
+}
+
 engine::ParticleSystem* makeParticles(const std::string& file) {
     if (engine::ParticleSystem* p = engine::ParticleSystem::create(file)) return p;
     engine::log("%s: no particle system; an empty one stands in", file.c_str());
@@ -33,6 +43,28 @@ engine::ParticleSystem* makeParticles(const std::string& file) {
     p->initWithDictionary({}, file);
     p->autorelease();
     return p;
+}
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at, int z) {
+    engine::Sprite* sprite = makeSprite(file);
+    sprite->setPosition(at);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+engine::ParticleSystem* addParticles(engine::Node* parent, const std::string& file, engine::Vec2 at, int z) {
+    engine::ParticleSystem* system = makeParticles(file);
+    system->setPosition(at);
+    parent->addChild(system, z);
+    return system;
+}
+
+engine::ProgressTimer* addBar(engine::Node* parent, const std::string& file, engine::Vec2 at, engine::Vec2 midpoint,
+                              engine::Vec2 rate, int z) {
+    engine::ProgressTimer* bar = makeBar(file, midpoint, rate);
+    bar->setPosition(at);
+    parent->addChild(bar, z);
+    return bar;
 }
 
 engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::string& atlasFile) {

@@ -10,7 +10,9 @@
 #include "engine/core/Geometry.h"
 
 namespace engine {
+class Node;
 class ParticleSystem;
+class ProgressTimer;
 class SkeletonAnimation;
 class Sprite;
 }  // namespace engine
@@ -26,7 +28,15 @@ unsigned playEffect(const std::string& file, bool loop = false);
 std::string numbered(const char* pattern, int n);
 
 engine::Sprite* makeSprite(const std::string& file);
+// A bar-type progress timer on the picture at 0 %, filling from `midpoint` at `rate`
+// (by default from its left edge, whole in height).
+engine::ProgressTimer* makeBar(const std::string& file, engine::Vec2 midpoint = {0, 1}, engine::Vec2 rate = {1, 0});
 engine::ParticleSystem* makeParticles(const std::string& file);
+// Made as above, placed and added to the parent at z.
+engine::Sprite* addSprite(engine::Node* parent, const std::string& file, engine::Vec2 at, int z = 0);
+engine::ParticleSystem* addParticles(engine::Node* parent, const std::string& file, engine::Vec2 at, int z = 0);
+engine::ProgressTimer* addBar(engine::Node* parent, const std::string& file, engine::Vec2 at, engine::Vec2 midpoint,
+                              engine::Vec2 rate, int z = 0);
 engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::string& atlasFile);
 
 }  // namespace level_kit

@@ -39,6 +39,7 @@ void ParticleSetup::ResetTimer(float) {
     engine::ParticleSystem* burst = engine::ParticleSystem::create(file);
     burst->setScale(screenFactorX(), screenFactorY());
     burst->setPosition(where);
+    burst->setAutoRemoveOnFinish(removesFinishedBursts);
     addChild(burst, z);
     burst->resetSystem();
     if (isComplete || playSound) engine::AudioPlayer::getInstance().playEffect(kBurstSound, false, 1.0f, 0.0f, 1.0f);

@@ -2,7 +2,8 @@
 // delay: a step burst at a point (with the sound when asked) or the
 // completion burst at the screen centre (always with the sound). A call while
 // a burst is pending keeps that burst's time and replaces its arguments.
-// Bursts stay on the overlay until the level's scene goes.
+// Bursts stay on the overlay until the level's scene goes, unless the level
+// asks for finished ones to go (removesFinishedBursts).
 #pragma once
 
 #include "engine/core/Geometry.h"
@@ -25,4 +26,6 @@ public:
     bool isComplete = false;
     engine::Vec2 burstPosition;
     bool playSound = false;
+    // A finished burst takes itself off the overlay, so a visit does not pile them up.
+    bool removesFinishedBursts = false;
 };

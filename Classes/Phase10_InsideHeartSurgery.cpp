@@ -4,7 +4,7 @@
 #include "HintAnimation.h"
 #include "LevelKit.h"
 #include "ListenerBinding.h"
-#include "PanelTool/BodySprites.h"
+#include "LevelKit.h"
 #include "PanelTool/GuideArrows.h"
 #include "PanelTool/Leaving.h"
 #include "Phase10_InsideHeartSurgery/HeartCutPath.h"
@@ -23,9 +23,9 @@
 
 namespace {
 
-using panel_tool::addBar;
-using panel_tool::addParticles;
-using panel_tool::addSprite;
+using level_kit::addBar;
+using level_kit::addParticles;
+using level_kit::addSprite;
 
 }  // namespace
 

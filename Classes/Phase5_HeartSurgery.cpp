@@ -5,8 +5,9 @@
 
 #include "HintAnimation.h"
 #include "ParticleSetup.h"
-#include "PanelTool/BodySprites.h"
+#include "PanelTool/Chest.h"
 #include "PanelTool/GuideArrows.h"
+#include "PanelTool/Injection.h"
 #include "PanelTool/Leaving.h"
 #include "PanelTool/Motions.h"
 #include "Phase5_HeartSurgery/HeartRules.h"
@@ -27,13 +28,9 @@ Phase5_SubView* SubView = nullptr;
 
 namespace {
 
-using panel_tool::addBar;
-using panel_tool::addParticles;
-using panel_tool::addSprite;
-
-constexpr engine::Vec2 kMarkLines[6] = {{378, 743}, {378, 659}, {378, 574}, {378, 492}, {378, 407}, {378, 323}};
-constexpr engine::Vec2 kStaplePins[8] = {{384, 743}, {388, 680}, {385, 622}, {384, 570},
-                                         {378, 525}, {377, 482}, {376, 439}, {376, 393}};
+using level_kit::addBar;
+using level_kit::addParticles;
+using level_kit::addSprite;
 
 }  // namespace
 
@@ -85,45 +82,9 @@ bool Phase5_HeartSurgery::init() {
         engine::Sequence::create(engine::EaseBounceOut::create(engine::ScaleTo::create(0.5f, 1.05f)),
                                  engine::ScaleTo::create(0.5f, 1.0f))));
     chestCover = addSprite(zoomLayer, "Chest_UpperScreen0.png", {384, 510});
-    chestPoint = addSprite(zoomLayer, "ChestPoint.png", {378, 809});
-    chestPoint->setScale(0.5f);
-    chestPoint->setVisible(false);
-    layerDummy = addSprite(zoomLayer, "MovePoint.png", {378, 763}, 500);
-    layerDummy->setVisible(false);
-    // Lines and pins are built in turns at one spot, then sent to their places.
-    for (int i = 0; i < 8; ++i) {
-        if (i < 6) {
-            markLines[i] = addSprite(zoomLayer, "DrawLine2.png", {378, 532});
-            markLines[i]->setAnchorPoint({0.5f, 0});
-            markLines[i]->setOpacity(0);
-        }
-        staplePins[i] = addSprite(zoomLayer, "Pin.png", {378, 532});
-        staplePins[i]->setVisible(false);
-    }
-    for (int i = 0; i < 6; ++i) markLines[i]->setPosition(kMarkLines[i]);
-    for (int i = 0; i < 8; ++i) staplePins[i]->setPosition(kStaplePins[i]);
-    cutLine = addBar(zoomLayer, "Chest_Line.png", {378, 562}, {0.5f, 1}, {0, 1}, 0);
-    iodineStain = addSprite(zoomLayer, "P5_ChestLiquid1.png", {382, 519});
-    iodineStain->setScale(0.1f);
-    iodineStain->setVisible(false);
-    gelStain = addSprite(zoomLayer, "P5_ChestLiquid2.png", {382, 540});
-    gelStain->setScale(0.1f);
-    gelStain->setVisible(false);
+    panel_tool::buildChest(zoomLayer, {chestPoint, layerDummy, markLines, staplePins, cutLine, iodineStain, gelStain}, 500);
 
-    stage = {.level = this,
-             .zoomLayer = zoomLayer,
-             .panelLayer = panelLayer,
-             .layerDummy = layerDummy,
-             .hint = hintAnimation,
-             .particles = particleSetup,
-             .gate = &gate,
-             .currentTool = &currentTool,
-             .nextStep = &nextStep,
-             .arrowTag = &arrowTag,
-             .touchPoint = &touchPoint,
-             .panelPoint = &panelPoint,
-             .zoomPoint = &zoomPoint,
-             .changePanelTool = [this] { ChangePanelTool(); }};
+    stage = panel_tool::stageOf(*this, touchPoint, panelPoint, zoomPoint);
     OnBodyTool();
     OnPanelTool();
 
@@ -132,9 +93,7 @@ bool Phase5_HeartSurgery::init() {
 
     panel_tool::openKeyRoutes(this, heart::kLevel, [this] { EnabledKeyBack(); }, [this] { Set_Keypad_On(); });
 
-    redAlarm = addSprite(this, "Screen_Red.png", {384, 512}, 50);
-    redAlarm->runAction(engine::Repeat::create(
-        engine::Sequence::create(engine::FadeTo::create(0.3f, 100), engine::FadeTo::create(0.3f, 255)), 2000));
+    redAlarm = panel_tool::raiseAlarm(this);
     ambulanceSoundId = playLoop("Ambulance Sound.mp3");
 
     panel_tool::enterLevel(stage, heart::kLevel);

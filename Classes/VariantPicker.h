@@ -195,6 +195,7 @@ public:
     void itemsOn();
 
     bool isOpen() const { return open_; }
+    int choice() const { return p_.choice; }
     int pages() const;
     // The slot item n stands on when its page shows.
     engine::Vec2 placeOf(int n) const;

@@ -1,11 +1,15 @@
 #include "DragTool/LevelServices.h"
 
+#include <algorithm>
+
 #include "SoundAction.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -93,6 +97,96 @@ void parkArrow(engine::Sprite* arrow) {
     if (!arrow) return;
     arrow->setOpacity(0);
     arrow->setPosition(level_kit::kParked);
+}
+
+engine::ProgressTimer* addProgressBar(engine::Node* level, engine::Sprite*& frame, engine::Vec2 at, int z) {
+    frame = level_kit::addSprite(level, "ProgerssBar_1.png", at, z);
+    engine::ProgressTimer* bar = level_kit::makeBar("ProgerssBar_2.png");
+    const engine::Size size = frame->getContentSize();
+    bar->setPosition(size.width / 2 - 6, size.height / 2);
+    frame->addChild(bar, 3);
+    return bar;
+}
+
+engine::Layer* addZoomLayer(engine::Node* level) {
+    engine::Layer* layer = engine::Layer::create();
+    level->addChild(layer, 0);
+    layer->setScale(1.2f);
+    layer->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::ScaleTo::create(1.0f, 1.0f)));
+    return layer;
+}
+
+void addGuideArrows(engine::Node* zoomLayer, std::span<engine::Sprite*> arrows) {
+    for (engine::Sprite*& arrow : arrows) {
+        arrow = level_kit::makeSprite("Arow.png");
+        arrow->setAnchorPoint({0, 0.5f});
+        arrow->setRotation(-90);
+        arrow->setPosition(level_kit::kParked);
+        zoomLayer->addChild(arrow, 1000000);
+        bob(arrow, {0, 20});
+    }
+}
+
+void addTipAndZone(engine::Node* zoomLayer, engine::Sprite*& tip, engine::Sprite*& zone) {
+    const engine::Vec2 centre{384, 512};
+    tip = level_kit::addSprite(zoomLayer, "MovePoint.png", centre, 1000);
+    tip->setVisible(false);
+    zone = level_kit::addSprite(zoomLayer, "MovePoint.png", centre, 1000);
+    zone->setScale(5);
+    zone->setVisible(false);
+}
+
+void drawLine(engine::Sprite* line) {
+    line->runAction(engine::Sequence::create(engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0, 1),
+                                             engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1, 1))));
+}
+
+void popUp(engine::Sprite* mark) {
+    mark->runAction(engine::Sequence::create(engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0),
+                                             engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1, 1))));
+}
+
+void raiseProgress(engine::ProgressTimer* bar, float by, float seconds) {
+    if (!bar) return;
+    const float now = bar->getPercentage();
+    bar->runAction(engine::ProgressFromTo::create(seconds, now, now + by));
+}
+
+void fillProgress(engine::ProgressTimer* bar, float seconds) {
+    if (!bar) return;
+    bar->stopAllActions();
+    bar->runAction(engine::ProgressFromTo::create(seconds, bar->getPercentage(), 100));
+}
+
+bool rubAway(engine::Sprite* stain, engine::Sprite* tip) {
+    if (tip) tip->setOpacity(static_cast<std::uint8_t>(std::min(255, tip->getOpacity() + 2)));
+    stain->setOpacity(static_cast<std::uint8_t>(std::max(0, stain->getOpacity() - 2)));
+    if (stain->getOpacity() <= 15) {
+        if (tip) tip->setOpacity(255);
+        stain->setOpacity(0);
+        stain->setScale(1);
+        return true;
+    }
+    if ((stain->getScaleX() < 1 || stain->getScaleY() < 1) && stain->getNumberOfRunningActions() == 0)
+        stain->runAction(engine::ScaleTo::create(0.5f, stain->getScaleX() + 0.05f, stain->getScaleY() + 0.05f));
+    return false;
+}
+
+void spurtBlood(engine::Node* layer, engine::Vec2 at, int z) {
+    engine::ParticleSystem* blood = level_kit::makeParticles("Blood_Fountain.plist");
+    blood->setPosition(at);
+    blood->setScale(0.5f);
+    blood->setAutoRemoveOnFinish(true);
+    layer->addChild(blood, z);
+}
+
+void clackStapler(engine::Sprite* stapler) {
+    if (!stapler || stapler->getNumberOfRunningActions() > 0) return;
+    engine::Animation* clack = engine::Animation::create();
+    clack->addSpriteFrameWithFile("Stepler_Open.png");
+    clack->addSpriteFrameWithFile("Stepler_Close.png");
+    clack->setDelayPerUnit(0.1f);
+    stapler->runAction(engine::Animate::create(clack));
 }
 
 engine::Vec2 convertBetween(const engine::Node* from, engine::Vec2 point, const engine::Node* to) {

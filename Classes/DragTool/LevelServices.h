@@ -11,8 +11,10 @@
 #include "engine/core/Geometry.h"
 
 namespace engine {
+class Layer;
 class Node;
 class ParticleSystem;
+class ProgressTimer;
 class SkeletonAnimation;
 class Sprite;
 class Touch;
@@ -55,6 +57,39 @@ void resetArrows(std::span<engine::Sprite*> arrows, float rotation, engine::Vec2
 void bob(engine::Sprite* arrow, engine::Vec2 by);
 // Opacity 0, far off screen.
 void parkArrow(engine::Sprite* arrow);
+
+// The scene every drag level builds alike. The step progress bar: its frame
+// on the level at z, the bar in it filling from the left, at 0 %.
+engine::ProgressTimer* addProgressBar(engine::Node* level, engine::Sprite*& frame, engine::Vec2 at, int z);
+// The patient's layer at z 0: it holds still at 1.2 for a second, then settles to 1.0 in a second.
+engine::Layer* addZoomLayer(engine::Node* level);
+// The guide arrows, parked and bobbing, above everything on the patient.
+void addGuideArrows(engine::Node* zoomLayer, std::span<engine::Sprite*> arrows);
+// The held tool's unseen tip and the step's unseen zone (scale 5) on the patient.
+void addTipAndZone(engine::Node* zoomLayer, engine::Sprite*& tip, engine::Sprite*& zone);
+
+// A step's marks: a line shows at once and grows from its anchor in x; a
+// stitch or staple shows at once and pops up from nothing; both in 0.5 s with
+// back-out easing, and read 255 from the next frame on.
+void drawLine(engine::Sprite* line);
+void popUp(engine::Sprite* mark);
+
+// A progress bar grows by `by` percent from where it stands, over `seconds`.
+void raiseProgress(engine::ProgressTimer* bar, float by, float seconds = 0.1f);
+// and fills up from where it stands, its other growth stopped.
+void fillProgress(engine::ProgressTimer* bar, float seconds = 0.1f);
+
+// One rub of a cotton over a stain: the cotton's tip soaks by 2 and the stain
+// fades by 2. At 15 or less the stain is gone (tip full, stain clear at its
+// full size) and true comes back; otherwise the stain spreads towards its full
+// size, 0.05 every half second.
+bool rubAway(engine::Sprite* stain, engine::Sprite* tip);
+
+// A short spurt of blood at the point of the layer, at half size, gone once it has died away.
+void spurtBlood(engine::Node* layer, engine::Vec2 at, int z);
+
+// The stapler's mouth opens and shuts (0.1 s a picture), unless it is already moving.
+void clackStapler(engine::Sprite* stapler);
 
 // A point of one node's space in another's, through world space.
 engine::Vec2 convertBetween(const engine::Node* from, engine::Vec2 point, const engine::Node* to);

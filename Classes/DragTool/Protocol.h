@@ -291,6 +291,8 @@ public:
         layerTouchEnabled_ = false;
         if (keyListener_) keyListener_->setEnabled(false);
         if (m_.touchListener) m_.touchListener->setEnabled(false);
+        // Input stays on until the fade begins: a home tap in that frame must not start a second way out.
+        if (m_.setting) m_.setting->pause();
         if (rules_.leaveSwitchesInputOff) level_->engine().eventDispatcher().setEnabled(false);
         engine::AudioPlayer::getInstance().stopAllEffects();
         level_->unscheduleAllCallbacks();

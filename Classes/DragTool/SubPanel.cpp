@@ -33,6 +33,20 @@ SubPanel::Press SubPanel::press(engine::Ref* sender, bool busy) {
     return Press::Ignored;
 }
 
+void SubPanel::select(engine::Ref* sender, bool busy, const std::function<void(int)>& onVariant,
+                      const std::function<void()>& onOk) {
+    switch (press(sender, busy)) {
+    case Press::Variant:
+        if (onVariant) onVariant(picker_.choice());
+        break;
+    case Press::Ok:
+        if (onOk) onOk();
+        break;
+    default:
+        break;
+    }
+}
+
 bool SubPanel::confirmsTouch(engine::Vec2 levelPoint) const { return picker_.closesAt(levelPoint); }
 
 void SubPanel::slideIn(std::optional<float> soundSeconds) { picker_.slideIn(soundSeconds); }

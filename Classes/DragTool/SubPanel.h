@@ -48,6 +48,9 @@ public:
     // dimmed arrows, plays the button sound, turns pages and keeps a variant
     // as the choice. What the level does next follows the answer.
     Press press(engine::Ref* sender, bool busy);
+    // MenuSelector whole: a variant's press hands the choice to onVariant, OK's calls onOk.
+    void select(engine::Ref* sender, bool busy, const std::function<void(int)>& onVariant,
+                const std::function<void()>& onOk);
 
     // Open, at rest and touched above the strip: the touch confirms.
     bool confirmsTouch(engine::Vec2 levelPoint) const;

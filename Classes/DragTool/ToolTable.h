@@ -85,4 +85,31 @@ struct ToolDef {
 
 using ToolTable = std::span<const ToolDef>;
 
+// The bottles and the cottons look and behave alike in every drag level: a
+// bottle with its label and its cap, a cotton with its soaked tip. Only
+// where they stand, where their tip lies and where their hint ends differ.
+constexpr ToolDef bottleRow(const char* image, const char* label, engine::Vec2 capRest, engine::Vec2 hintEnd,
+                            engine::Vec2 anchor = {0.5f, 0}) {
+    return {.image = image,
+            .anchor = anchor,
+            .shadow = "Panel_Bottal_Shadow.png",
+            .shadowOffset = {50, 0},
+            .cap = Cap::Bottle,
+            .capImage = "Panel_Bottal_Cap.png",
+            .capRest = capRest,
+            .label = label,
+            .follows = followIn({0}),
+            .hintEnd = hintEnd};
+}
+constexpr ToolDef cottonRow(const char* tipImage, Offset tip, engine::Vec2 hintEnd) {
+    return {.image = "Cotton_scissor.png",
+            .shadow = "Panel_Cotton_Scissor_Shadow.png",
+            .shadowOffset = {90, 15},
+            .cap = Cap::Tip,
+            .capImage = tipImage,
+            .follows = followIn({0}),
+            .tip = tip,
+            .hintEnd = hintEnd};
+}
+
 }  // namespace drag_tool

@@ -10,6 +10,13 @@
 
 namespace panel_tool {
 
+engine::Sprite* raiseAlarm(engine::Node* level) {
+    engine::Sprite* alarm = level_kit::addSprite(level, "Screen_Red.png", {384, 512}, 50);
+    alarm->runAction(engine::Repeat::create(
+        engine::Sequence::create(engine::FadeTo::create(0.3f, 100), engine::FadeTo::create(0.3f, 255)), 2000));
+    return alarm;
+}
+
 bool dropSyringe(const Stage& stage, const InjectionParts& parts, const InjectionRules& rules,
                  const std::function<void()>& openChoice) {
     engine::Sprite* tip = stage.layerDummy;

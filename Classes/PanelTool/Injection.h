@@ -11,8 +11,9 @@
 #include "PanelTool/Stage.h"
 
 namespace engine {
+class Node;
 class Sprite;
-}
+}  // namespace engine
 
 namespace panel_tool {
 
@@ -44,6 +45,9 @@ struct InjectionParts {
     engine::Vec2 home{};
 };
 
+// The red alarm over the whole level (z 50), blinking 0.6 s a blink, 2000
+// times, until the injection ends it.
+engine::Sprite* raiseAlarm(engine::Node* level);
 // The drop test after each move: the tip meets the site or the blinking hand.
 // On a hit the hand empties and `openChoice` opens the level's choice layer.
 bool dropSyringe(const Stage& stage, const InjectionParts& parts, const InjectionRules& rules,

@@ -37,6 +37,15 @@ void sendBarAway(const RetractorParts& parts, const RetractorRules& rules) {
     parts.bar->runAction(afterDelay(1, engine::EaseBackOut::create(engine::MoveTo::create(0.5f, rules.barOut))));
 }
 
+void awaitClosingTaps(const Stage& stage, const RetractorParts& parts, const RetractorRules& rules,
+                      const std::function<void()>& opened) {
+    *stage.currentTool = kClosingTaps;
+    stage.touchOn();
+    run(opened);
+    parts.bar->setPercentage(0);
+    bringBarIn(parts, rules);
+}
+
 bool setRetractor(const Stage& stage, const RetractorParts& parts, const RetractorRules& rules) {
     if (!meets(stage.layerDummy, parts.body)) return false;
     *stage.currentTool = kOpeningTaps;

@@ -58,6 +58,11 @@ bool setRetractor(const Stage& stage, const RetractorParts& parts, const Retract
 // The tap modes: each acts only in its mode, on the body's retractor, within the count.
 bool openingTap(const Stage& stage, const RetractorParts& parts, const RetractorRules& rules, const RetractorHooks& hooks);
 bool closingTap(const Stage& stage, const RetractorParts& parts, const RetractorRules& rules, const RetractorHooks& hooks);
+// A step that brings no tool: the closing taps come at once (the gate opens
+// before the tray is back), after `opened` (what the level adds as the gate
+// opens) the bar starts empty and slides into view.
+void awaitClosingTaps(const Stage& stage, const RetractorParts& parts, const RetractorRules& rules,
+                      const std::function<void()>& opened = {});
 // The bar slides into view, or leaves a second later.
 void bringBarIn(const RetractorParts& parts, const RetractorRules& rules);
 void sendBarAway(const RetractorParts& parts, const RetractorRules& rules);

@@ -10,7 +10,7 @@
 
 namespace panel_tool {
 
-void Stage::takeTouch(const engine::Touch* touch) const {
+void Stage::take(const engine::Touch* touch) const {
     const TouchPoints p = touchPointsOf(touch, level, panelLayer, zoomLayer);
     *touchPoint = p.level;
     *panelPoint = p.panel;

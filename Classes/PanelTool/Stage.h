@@ -14,6 +14,7 @@ class ParticleSetup;
 
 namespace engine {
 class CallFunc;
+class Touch;
 class FiniteAction;
 class Layer;
 class Node;
@@ -43,8 +44,9 @@ struct Stage {
     std::function<void()> changePanelTool{};
 
     TouchPoints points() const { return {*touchPoint, *panelPoint, *zoomPoint}; }
-    // The touch taken afresh in the level's three spaces, before anything.
-    void takeTouch(const engine::Touch* touch) const;
+    // Takes the touch into the level's three points, each in its own layer's
+    // space, so the tests follow what is drawn when the banner squeezes the scene.
+    void take(const engine::Touch* touch) const;
     // After a release: a tool still in the hand (1 to 199 but the loaded
     // injection) is put down and the gate shut until it is home.
     void emptyHand() const;
@@ -61,6 +63,26 @@ struct Stage {
     engine::CallFunc* callTouchOn() const;
     engine::CallFunc* callChangePanelTool() const;
 };
+
+// The stage of a level of the design, whose members bear the design's names;
+// the touch points are the level's own.
+template <class Level>
+Stage stageOf(Level& level, engine::Vec2& touchPoint, engine::Vec2& panelPoint, engine::Vec2& zoomPoint) {
+    return {.level = &level,
+            .zoomLayer = level.zoomLayer,
+            .panelLayer = level.panelLayer,
+            .layerDummy = level.layerDummy,
+            .hint = level.hintAnimation,
+            .particles = level.particleSetup,
+            .gate = &level.gate,
+            .currentTool = &level.currentTool,
+            .nextStep = &level.nextStep,
+            .arrowTag = &level.arrowTag,
+            .touchPoint = &touchPoint,
+            .panelPoint = &panelPoint,
+            .zoomPoint = &zoomPoint,
+            .changePanelTool = [&level] { level.ChangePanelTool(); }};
+}
 
 // Boxes compared as they are, each in its own parent's space.
 bool meets(const engine::Node* a, const engine::Node* b);

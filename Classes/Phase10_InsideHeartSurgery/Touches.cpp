@@ -17,7 +17,7 @@
 #include "engine/nodes/Sprite.h"
 
 bool Phase10_InsideHeartSurgery::onTouchesBegan(engine::Touch* touch, engine::Event*) {
-    stage.takeTouch(touch);
+    stage.take(touch);
     if (selectionMode != 0) {
         bool done = false;
         closeChoiceLayer(done);
@@ -121,13 +121,13 @@ void Phase10_InsideHeartSurgery::pliersTap() {
 }
 
 void Phase10_InsideHeartSurgery::onTouchesMoved(engine::Touch* touch, engine::Event*) {
-    stage.takeTouch(touch);
+    stage.take(touch);
     if (selectionMode != 0) return;
     tools().drag(*this);
 }
 
 void Phase10_InsideHeartSurgery::onTouchesEnded(engine::Touch* touch, engine::Event*) {
-    stage.takeTouch(touch);
+    stage.take(touch);
     // Where the finger lifted, as a line ready for the recorded cut.
     engine::log("heartCutPath->insertControlPoint(ccp(POSX*%2.0f,POSY*%2.0f),%d);", zoomTouchPoint.x, zoomTouchPoint.y,
                 touchEndCounter);

@@ -9,7 +9,6 @@
 
 namespace baby {
 
-using drag_tool::Cap;
 using drag_tool::followIn;
 using drag_tool::Offset;
 using engine::Vec2;
@@ -40,23 +39,8 @@ inline constexpr drag_tool::ToolDef kTools[] = {
      .follows = followIn({0}),
      .tip = {{140, -1, 0}, {70, 0, -1}},
      .hintEnd = {572.73f, 413.23f}},
-    {.image = "Panel_Red_Bottal.png",
-     .shadow = "Panel_Bottal_Shadow.png",
-     .shadowOffset = {50, 0},
-     .cap = Cap::Bottle,
-     .capImage = "Panel_Bottal_Cap.png",
-     .capRest = {385, 187.53f},
-     .label = "Panel_Red_Bottal_1.png",
-     .follows = followIn({0}),
-     .hintEnd = {403.07f, 526.05f}},
-    {.image = "Cotton_scissor.png",
-     .shadow = "Panel_Cotton_Scissor_Shadow.png",
-     .shadowOffset = {90, 15},
-     .cap = Cap::Tip,
-     .capImage = "RedCottonLiquid.png",
-     .follows = followIn({0}),
-     .tip = {{0, 0, 0}, {-20, 0, 1}},
-     .hintEnd = {403.07f, 526.05f}},
+    drag_tool::bottleRow("Panel_Red_Bottal.png", "Panel_Red_Bottal_1.png", {385, 187.53f}, {403.07f, 526.05f}),
+    drag_tool::cottonRow("RedCottonLiquid.png", {{0, 0, 0}, {-20, 0, 1}}, {403.07f, 526.05f}),
     {.image = "Panel_Marker.png",
      .shadow = "Panel_Marker_Shadow.png",
      .shadowOffset = {50, 0},
@@ -91,24 +75,9 @@ inline constexpr drag_tool::ToolDef kTools[] = {
      .follows = followIn({0}),
      .tip = {{-70, 1, 0}, {0, 0, -1}},
      .hintEnd = {252.33f, 335.21f}},
-    {.image = "Panel_Green_Bottal.png",
-     .anchor = {0.5f, 0.2f},
-     .shadow = "Panel_Bottal_Shadow.png",
-     .shadowOffset = {50, 0},
-     .cap = Cap::Bottle,
-     .capImage = "Panel_Bottal_Cap.png",
-     .capRest = {380, 150.53f},
-     .label = "Panel_Green_Bottal_1.png",
-     .follows = followIn({0}),
-     .hintEnd = {403.07f, 526.05f}},
-    {.image = "Cotton_scissor.png",
-     .shadow = "Panel_Cotton_Scissor_Shadow.png",
-     .shadowOffset = {90, 15},
-     .cap = Cap::Tip,
-     .capImage = "GreenCottonLiquid.png",
-     .follows = followIn({0}),
-     .tip = {{0, 0, 0}, {-20, 0, 1}},
-     .hintEnd = {403.07f, 526.05f}},
+    drag_tool::bottleRow("Panel_Green_Bottal.png", "Panel_Green_Bottal_1.png", {380, 150.53f}, {403.07f, 526.05f},
+                         {0.5f, 0.2f}),
+    drag_tool::cottonRow("GreenCottonLiquid.png", {{0, 0, 0}, {-20, 0, 1}}, {403.07f, 526.05f}),
 };
 static_assert(sizeof kTools / sizeof kTools[0] == kTrayTools + 1);
 

@@ -24,11 +24,6 @@ constexpr const char* kPullSound = "Skin pull back Tap.mp3";
 
 void playEffect(const char* file) { level_kit::playEffect(file); }
 
-void raiseProgress(engine::ProgressTimer* bar, float by) {
-    const float now = bar->getPercentage();
-    bar->runAction(engine::ProgressFromTo::create(0.1f, now, now + by));
-}
-
 }  // namespace
 
 // ---- 6: the retractor ----
@@ -95,7 +90,7 @@ void Phase1_BabyBornView::openWound() {
     applyOpeningRow(stepCounter);
     connector->setOpacity(255);
     connectorUp->setOpacity(255);
-    raiseProgress(progressTimer, kProgressPerTap);
+    drag_tool::raiseProgress(progressTimer, kProgressPerTap);
     ++stepCounter;
     holdTouchOFF(0.3f);
 
@@ -130,7 +125,7 @@ void Phase1_BabyBornView::closeWound() {
 
     stepCounter = std::max(0, stepCounter - 1);
     applyOpeningRow(stepCounter);
-    raiseProgress(progressTimer, kProgressPerTap);
+    drag_tool::raiseProgress(progressTimer, kProgressPerTap);
     holdTouchOFF(0.3f);
 
     if (stepCounter == 0) {

@@ -44,20 +44,9 @@ void Phase1_BabyBornView::moveStapler() {
         if (meets(pin) && pin->getOpacity() != 255 && pin->getNumberOfRunningActions() == 0) {
             level_kit::playEffect("Stapler Use.mp3");
             drag_tool::parkArrow(guideArrows[j]);
-            if (stapler->getNumberOfRunningActions() == 0) {
-                engine::Animation* clack = engine::Animation::create();
-                clack->addSpriteFrameWithFile("Stepler_Open.png");
-                clack->addSpriteFrameWithFile("Stepler_Close.png");
-                clack->setDelayPerUnit(0.1f);
-                stapler->runAction(engine::Animate::create(clack));
-            }
-            pin->runAction(engine::Sequence::create(engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0),
-                                                    engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1, 1))));
-            engine::ParticleSystem* blood = level_kit::makeParticles("Blood_Fountain.plist");
-            blood->setPosition(pin->getPosition());
-            blood->setScale(0.5f);
-            blood->setAutoRemoveOnFinish(true);
-            zoomLayer->addChild(blood, 5);
+            drag_tool::clackStapler(stapler);
+            drag_tool::popUp(pin);
+            drag_tool::spurtBlood(zoomLayer, pin->getPosition(), 5);
         }
         // A started pin shows from the next frame, so the last one counts on the move after it.
         const auto stapled = std::count_if(std::begin(staplePins), std::end(staplePins),

@@ -119,22 +119,10 @@ void Phase1_BabyBornView::rubCotton(int n) {
     if (!meets(liquidStain) || liquidStain->getOpacity() < 10) return;
     if (n == baby::kRedCotton && checkVocalOnce(16)) playVocal("SPREAD THE GEL PROPERLY .mp3");
     playSfx("cotton rub.mp3");
-    engine::Sprite* tip = tray.cap(n);
-    if (tip) tip->setOpacity(static_cast<std::uint8_t>(std::min(255, tip->getOpacity() + 2)));
-    liquidStain->setOpacity(static_cast<std::uint8_t>(liquidStain->getOpacity() - 2));
-
-    if (liquidStain->getOpacity() <= 15) {
-        if (tip) tip->setOpacity(255);
-        liquidStain->setOpacity(0);
-        liquidStain->setScale(1);
+    // Rubbing also spreads the stain towards its full size.
+    if (drag_tool::rubAway(liquidStain, tray.cap(n))) {
         finishTool(n);
         holdTouchOFF(2);
-    }
-    // Rubbing spreads the stain towards its full size, 0.05 every half second.
-    if ((liquidStain->getScaleX() < 1 || liquidStain->getScaleY() < 1) &&
-        liquidStain->getNumberOfRunningActions() == 0) {
-        liquidStain->runAction(engine::ScaleTo::create(0.5f, liquidStain->getScaleX() + 0.05f,
-                                                       liquidStain->getScaleY() + 0.05f));
     }
 }
 
@@ -161,9 +149,7 @@ void Phase1_BabyBornView::moveMarker() {
             playEffect("Marker pen.mp3");
             drag_tool::parkArrow(guideArrows[n]);
             // The line grows from its left end.
-            segment->runAction(engine::Sequence::create(
-                engine::FadeTo::create(0, 255), engine::ScaleTo::create(0, 0, 1),
-                engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1, 1))));
+            drag_tool::drawLine(segment);
         }
         // A started segment shows from the next frame, so the last one counts on the move after it.
         const auto drawn = std::count_if(std::begin(markLines), std::end(markLines),
@@ -206,21 +192,15 @@ void Phase1_BabyBornView::moveScalpel() {
     // The zone hops along the cut and waits for the blade before it hops again.
     if (state != 1 || targetZone->getNumberOfRunningActions() > 0 || !meetsZone()) return;
     playEffect("Knife.mp3");
-    engine::ParticleSystem* blood = level_kit::makeParticles("Blood_Fountain.plist");
-    blood->setPosition(targetZone->getPosition());
-    blood->setScale(0.5f);
-    blood->setAutoRemoveOnFinish(true);
-    zoomLayer->addChild(blood, 5);
+    drag_tool::spurtBlood(zoomLayer, targetZone->getPosition(), 5);
 
     stepCounter += kCutHopCounter;
     const int hop = std::clamp(stepCounter / kCutHopCounter, 0, static_cast<int>(std::size(kCutPath)) - 1);
     targetZone->runAction(engine::MoveTo::create(0.5f, kCutPath[hop]));
-    const float cut = cutLine->getPercentage();
-    cutLine->runAction(engine::ProgressFromTo::create(0.5f, cut, cut + kCutPercentPerHop));
+    drag_tool::raiseProgress(cutLine, kCutPercentPerHop, 0.5f);
 
     if (stepCounter > kCutDoneAbove) {
-        cutLine->stopAllActions();
-        cutLine->runAction(engine::ProgressFromTo::create(0.1f, cutLine->getPercentage(), 100));
+        drag_tool::fillProgress(cutLine);
         stepCounter = 0;
         finishTool(kScalpel);
         // The drawn mark gives way to the cut.

@@ -13,22 +13,7 @@
 
 namespace {
 
-engine::ProgressTimer* makeBar(const char* picture) {
-    engine::ProgressTimer* bar = engine::ProgressTimer::create(level_kit::makeSprite(picture));
-    bar->setType(engine::ProgressTimer::Type::Bar);
-    // Fills from the left edge, whole in height.
-    bar->setMidpoint({0, 1});
-    bar->setBarChangeRate({1, 0});
-    bar->setPercentage(0);
-    return bar;
-}
-
-engine::Sprite* addSprite(engine::Node* parent, const char* picture, engine::Vec2 at, int z) {
-    engine::Sprite* s = level_kit::makeSprite(picture);
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
+using level_kit::addSprite;
 
 }  // namespace
 
@@ -43,11 +28,7 @@ void Phase1_BabyBornView::buildScene() {
     redAlarm = addSprite(this, "Screen_Red.png", kScreenCentre, 5);
     setRedEffect();
 
-    progressFrame = addSprite(this, "ProgerssBar_1.png", kProgressAway, 10);
-    progressTimer = makeBar("ProgerssBar_2.png");
-    const engine::Size frame = progressFrame->getContentSize();
-    progressTimer->setPosition(frame.width / 2 - 6, frame.height / 2);
-    progressFrame->addChild(progressTimer, 3);
+    progressTimer = drag_tool::addProgressBar(this, progressFrame, kProgressAway, 10);
 
     buildZoomLayer();
 }
@@ -55,27 +36,12 @@ void Phase1_BabyBornView::buildScene() {
 void Phase1_BabyBornView::buildZoomLayer() {
     using namespace baby;
 
-    zoomLayer = engine::Layer::create();
-    addChild(zoomLayer, 0);
-    zoomLayer->setScale(1.2f);
-    zoomLayer->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::ScaleTo::create(1.0f, 1.0f)));
+    zoomLayer = drag_tool::addZoomLayer(this);
     zoomBase = {1, 1};
-
-    for (engine::Sprite*& arrow : guideArrows) {
-        arrow = level_kit::makeSprite("Arow.png");
-        arrow->setAnchorPoint({0, 0.5f});
-        arrow->setRotation(-90);
-        arrow->setPosition(level_kit::kParked);
-        zoomLayer->addChild(arrow, 1000000);
-        drag_tool::bob(arrow, {0, 20});
-    }
+    drag_tool::addGuideArrows(zoomLayer, guideArrows);
 
     addSprite(zoomLayer, "P1_bg_ipad.png", kScreenCentre, 0);
-    layerDummy = addSprite(zoomLayer, "MovePoint.png", kScreenCentre, 1000);
-    layerDummy->setVisible(false);
-    targetZone = addSprite(zoomLayer, "MovePoint.png", kScreenCentre, 1000);
-    targetZone->setScale(5);
-    targetZone->setVisible(false);
+    drag_tool::addTipAndZone(zoomLayer, layerDummy, targetZone);
     addSprite(zoomLayer, "P1_body.png", kScreenCentre, 0);
     bellyMask = addSprite(zoomLayer, "P1_mask_belly.png", {386.99f, 520.99f}, 2);
 
@@ -86,7 +52,7 @@ void Phase1_BabyBornView::buildZoomLayer() {
     zoomLayer->addChild(babySkeleton, 1);
     babySkeleton->setAnimation(1, "Cry", true);
 
-    cutLine = makeBar("P1_stip.png");
+    cutLine = level_kit::makeBar("P1_stip.png");
     cutLine->setPosition(401.97f, 377.22f);
     zoomLayer->addChild(cutLine, 3);
     wound = addSprite(zoomLayer, "P1_stomach_cut.png", {410.02f, 345.44f}, 0);

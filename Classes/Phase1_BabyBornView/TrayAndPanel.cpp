@@ -154,17 +154,8 @@ void Phase1_BabyBornView::setSubPanelTexture(SubPanelFor kind) {
 }
 
 void Phase1_BabyBornView::MenuSelector(engine::Ref* sender) {
-    using Press = drag_tool::SubPanel::Press;
-    switch (subPanelControl.press(sender, isTouch)) {
-    case Press::Variant:
-        chooseVariant(subPanelChoice);
-        break;
-    case Press::Ok:
-        confirmSubPanel();
-        break;
-    default:
-        break;
-    }
+    subPanelControl.select(sender, isTouch, [this](int choice) { chooseVariant(choice); },
+                           [this] { confirmSubPanel(); });
 }
 
 void Phase1_BabyBornView::chooseVariant(int choice) {

@@ -10,6 +10,7 @@
 #include "PanelTool/Retractor.h"
 #include "PanelTool/Stains.h"
 #include "PanelTool/ToolRules.h"
+#include "PanelTool/Transplant.h"
 #include "PanelTool/TrayChange.h"
 
 namespace heart {
@@ -167,5 +168,7 @@ inline constexpr MarkingRules kMarking{};
 inline constexpr IncisionRules kIncision{.trayHint = replay(kToLine)};
 inline constexpr RetractorRules kRetractor{};
 inline constexpr PinRules kStapling{};
+// The open pair shows turned above the heart and the tray's flies to the snip.
+inline constexpr ScissorRules kScissors{.snipAt = {409, 685}, .openAt = Vec2{370, 840}, .openTurn = -120, .flyTo = Vec2{409, 685}};
 
 }  // namespace heart

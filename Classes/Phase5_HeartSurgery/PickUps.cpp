@@ -7,6 +7,7 @@
 #include "PanelTool/Incision.h"
 #include "PanelTool/Marks.h"
 #include "PanelTool/Stains.h"
+#include "PanelTool/Transplant.h"
 #include "Phase5_HeartSurgery.h"
 #include "Phase5_HeartSurgery/HeartRules.h"
 #include "engine/actions/Actions.h"
@@ -50,14 +51,7 @@ void Phase5_HeartSurgery::GreenLiquidBottelAction() {
 
 void Phase5_HeartSurgery::GreenLiquidCottonAction() { pickUpTool(13); }
 
-void Phase5_HeartSurgery::HeartInSideAction() {
-    liftedHeart->stopAllActions();
-    panelLayer->reorderChild(liftedHeart, 500);
-    liftedHeart->setVisible(true);
-    chestHeart->setVisible(false);
-    liftedHeart->runAction(panel_tool::pulse());
-    hintAnimation->HideHint();
-}
+void Phase5_HeartSurgery::HeartInSideAction() { panel_tool::showLifted(stage, liftedHeart, chestHeart, 500); }
 
 void Phase5_HeartSurgery::StartParticle() { panel_tool::startPour(redPour); }
 

@@ -9,6 +9,7 @@
 #include "PanelTool/Incision.h"
 #include "PanelTool/Injection.h"
 #include "PanelTool/Retractor.h"
+#include "PanelTool/Transplant.h"
 #include "Phase5_HeartSurgery.h"
 #include "Phase5_HeartSurgery/HeartRules.h"
 #include "Phase5_SubView.h"
@@ -28,7 +29,6 @@ void play(const char* file) { level_kit::playEffect(file); }
 engine::CallFunc* call(std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); }
 
 using panel_tool::afterDelay;
-using panel_tool::meets;
 
 }  // namespace
 
@@ -86,23 +86,7 @@ void Phase5_HeartSurgery::staple() {
 
 void Phase5_HeartSurgery::dropSpreader() { panel_tool::setRetractor(stage, retractorParts(), heart::kRetractor); }
 
-void Phase5_HeartSurgery::dropScissor() {
-    if (!meets(layerDummy, hintAnimation->hand)) return;
-    currentTool = 201;
-    stage.raiseHint();
-    hintAnimation->HideHint();
-    hintAnimation->BlinkHint({409, 685}, 0.8f);
-    TouchOff();
-    bodyScissor->setVisible(false);
-    bodyScissor->setRotation(-120);
-    bodyScissor->setPosition(370, 840);
-    bodyScissor->setTexture("Scissor_open.png");
-    bodyScissor->runAction(afterDelay(0.5f, engine::Show::create()));
-    scissor->stopAllActions();
-    scissor->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, {409, 685}), engine::Hide::create(),
-                                                call([this] { TouchOn(); })));
-    stepBurst(bodyScissor->getPosition(), 0.5f);
-}
+void Phase5_HeartSurgery::dropScissor() { panel_tool::setScissors(stage, {scissor, bodyScissor}, heart::kScissors); }
 
 void Phase5_HeartSurgery::cuttingTap() {
     ++scissorCuts;
@@ -154,30 +138,13 @@ void Phase5_HeartSurgery::cuttingTap() {
 }
 
 void Phase5_HeartSurgery::liftOldHeart() {
-    currentTool = 203;
-    hintAnimation->HideHint();
-    setAero({397, 55}, 1.0f, -90, panelLayer);
-    HeartInSideAction();
-    play("tap button.mp3");
+    panel_tool::liftOut(stage, [this] { HeartInSideAction(); });
 }
 
-void Phase5_HeartSurgery::carryOldHeart() {
-    if (liftedHeart->getPositionY() >= 130) return;
-    currentTool = 0;
-    panel_tool::removeArrow(panelLayer, arrowTag - 1);
-    TouchOff();
-    hintAnimation->HideHint();
-    nextStep = 9;
-    play("put in plate.mp3");
-    liftedHeart->stopAllActions();
-    liftedHeart->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::MoveTo::create(0.5f, {390, 140}), engine::ScaleTo::create(0.5f, 0.5f)),
-        engine::DelayTime::create(0.5f), call([this] { ChangePanelTool(); })));
-    stepBurst(liftedHeart->getPosition(), 0.5f);
-}
+void Phase5_HeartSurgery::carryOldHeart() { panel_tool::carryToPlate(stage, liftedHeart); }
 
 void Phase5_HeartSurgery::dropNewHeart() {
-    if (!engine::Rect(297, 420, 300, 300).containsPoint(zoomPoint) || zoomLayer->getTag() == kPopupOpenTag) return;
+    if (!panel_tool::inNewOrganPlace(zoomPoint) || zoomLayer->getTag() == kPopupOpenTag) return;
     currentTool = 0;
     TouchOff();
     panel_tool::removeArrow(zoomLayer, arrowTag - 1);

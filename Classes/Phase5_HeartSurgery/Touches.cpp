@@ -10,7 +10,7 @@
 #include "engine/nodes/Sprite.h"
 
 bool Phase5_HeartSurgery::onTouchesBegan(engine::Touch* touch, engine::Event*) {
-    stage.takeTouch(touch);
+    stage.take(touch);
     if (selectionMode != 0) {
         closeChoiceLayer();
         return true;
@@ -43,13 +43,13 @@ void Phase5_HeartSurgery::tapModes() {
 }
 
 void Phase5_HeartSurgery::onTouchesMoved(engine::Touch* touch, engine::Event*) {
-    stage.takeTouch(touch);
+    stage.take(touch);
     if (selectionMode != 0) return;
     tools().drag(*this);
 }
 
 void Phase5_HeartSurgery::onTouchesEnded(engine::Touch* touch, engine::Event*) {
-    stage.takeTouch(touch);
+    stage.take(touch);
     if (selectionMode != 0) return;
     tools().release(*this);
     stage.emptyHand();

@@ -8,7 +8,6 @@
 #include "Phase5_HeartSurgery/HeartRules.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/nodes/ProgressTimer.h"
 
 const Phase5_HeartSurgery::Tools& Phase5_HeartSurgery::tools() {
     using L = Phase5_HeartSurgery;
@@ -73,12 +72,10 @@ void Phase5_HeartSurgery::offerNewHeart() { liftedHeart->setVisible(false); }
 
 // Step 11 comes straight after the shock, with no tray slide to open the gate.
 void Phase5_HeartSurgery::closeChestAfterShock() {
-    currentTool = panel_tool::kClosingTaps;
-    TouchOn();
-    engine::AudioPlayer::getInstance().stopEffect(heartBeatSoundId);
-    heartBeatSoundId = playLoop("heart beat.mp3");
-    progressTimer->setPercentage(0);
-    panel_tool::bringBarIn(retractorParts(), heart::kRetractor);
+    panel_tool::awaitClosingTaps(stage, retractorParts(), heart::kRetractor, [this] {
+        engine::AudioPlayer::getInstance().stopEffect(heartBeatSoundId);
+        heartBeatSoundId = playLoop("heart beat.mp3");
+    });
 }
 
 void Phase5_HeartSurgery::finishLevel() { panel_tool::endLevel(stage, heart::kLevel, settingPanel); }

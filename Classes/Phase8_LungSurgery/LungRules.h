@@ -14,6 +14,7 @@
 #include "PanelTool/Retractor.h"
 #include "PanelTool/Stains.h"
 #include "PanelTool/ToolRules.h"
+#include "PanelTool/Transplant.h"
 #include "PanelTool/TrayChange.h"
 
 namespace lung {
@@ -188,5 +189,7 @@ inline constexpr RetractorRules kRetractor{.tapHere = {496, 305},
                                            .nextTaps = {{{512, 305}, {558, 308}, {636, 313}}},
                                            .barIn = {377, 950}};
 inline constexpr PinRules kStapling{.closesGate = true};
+// The open pair shows where it stands; the tray's flies 120 below it, turning.
+inline constexpr ScissorRules kScissors{.snipAt = {500, 500}, .flyBelow = 120, .flyTurn = 35};
 
 }  // namespace lung

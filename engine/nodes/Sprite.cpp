@@ -90,6 +90,17 @@ void Sprite::setTexture(Texture* texture) {
     }
 }
 
+void Sprite::exchangeTexture(const std::string& fileName) { exchangeTexture(engine_->textures().addImage(fileName)); }
+
+void Sprite::exchangeTexture(Texture* texture) {
+    // A sprite that showed nothing has no rectangle to keep: it takes the picture's.
+    if (!texture_ || rect_.size == Size{}) {
+        setTexture(texture);
+        return;
+    }
+    texture_ = texture;
+}
+
 void Sprite::setTextureRect(const Rect& rect) {
     rect_ = rect;
     setContentSize(rect.size);

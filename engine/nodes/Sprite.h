@@ -1,6 +1,6 @@
 // A node showing a picture (or a part of one). Changing its picture changes
-// its content size to the new picture's. Flipping mirrors the picture inside
-// the same box.
+// its content size to the new picture's; exchanging only its texture keeps
+// the rectangle it draws. Flipping mirrors the picture inside the same box.
 #pragma once
 
 #include <string>
@@ -44,6 +44,10 @@ public:
     // By bare file name, through the texture cache.
     virtual void setTexture(const std::string& fileName);
     virtual void setTexture(Texture* texture);
+    // Only the texture changes: the texture rectangle and the content size of
+    // the picture shown before stay, so the box and the drawn size do not move.
+    void exchangeTexture(const std::string& fileName);
+    void exchangeTexture(Texture* texture);
     Texture* getTexture() const { return texture_.get(); }
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return rect_; }

@@ -2,8 +2,15 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 get_filename_component(name ${SCRIPT} NAME_WE)
+# A script that names its seed ("# seed N" on a line of its own) is played with it.
+set(seed 1)
+file(STRINGS ${SCRIPT} seed_line REGEX "^# seed [0-9]+$" LIMIT_COUNT 1)
+if(seed_line)
+  string(REGEX REPLACE "^# seed ([0-9]+)$" "\\1" seed "${seed_line}")
+endif()
 execute_process(
-  COMMAND ${SIM} --script ${SCRIPT} --assets ${ASSETS} --data ${WORK}/data --trace ${WORK}/trace.jsonl
+  COMMAND ${SIM} --seed ${seed} --script ${SCRIPT} --assets ${ASSETS} --data ${WORK}/data --trace ${WORK}/trace.jsonl
+  WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${name}: surgery-sim exited with ${rc} (trace: ${WORK}/trace.jsonl)")

@@ -1,6 +1,7 @@
 // Nodes: boxes in the parent's space, conversions through every ancestor,
 // draw order (z, then order of arrival), what passes to children when drawn,
 // picture swaps, the life-cycle order and reparenting.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -363,6 +364,41 @@ TEST_F(NodeTest, ChangingASpritesPictureByNameChangesItsSize) {
     EXPECT_EQ(s->getTexture()->getName(), "small.png");
     s->setTexture("not listed anywhere.png");
     EXPECT_EQ(s->getContentSize(), Size(100, 100)) << "an unknown picture is a default placeholder";
+}
+
+// Exchanging only the texture keeps the rectangle of the picture shown before,
+// bigger or smaller the new one: the box stays and the quad is drawn at the same
+// size with the new texture. A sprite that showed nothing takes the new picture's.
+TEST_F(NodeTest, ExchangingOnlyASpritesTextureKeepsTheRectangleItDraws) {
+    Sprite* s = Sprite::create("small.png");
+    scene->addChild(s);
+    s->setPosition(100, 100);
+    for (const char* other : {"wide.png", "red.png", "small.png"}) {
+        s->exchangeTexture(other);
+        EXPECT_EQ(s->getTexture()->getName(), other);
+        EXPECT_EQ(s->getContentSize(), Size(40, 30)) << other;
+        EXPECT_EQ(s->getTextureRect(), Rect(0, 0, 40, 30)) << other;
+        expectRect(s->getBoundingBox(), {80, 85, 40, 30});
+        DrawList list;
+        s->draw(list, AffineTransform::identity());
+        ASSERT_EQ(list.commands().size(), 1u) << other;
+        EXPECT_EQ(list.commands()[0].texture.get(), s->getTexture());
+        const auto& v = list.vertices();
+        float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+        for (const auto& p : v) {
+            minX = std::min(minX, p.position.x), maxX = std::max(maxX, p.position.x);
+            minY = std::min(minY, p.position.y), maxY = std::max(maxY, p.position.y);
+        }
+        EXPECT_EQ(maxX - minX, 40) << other;
+        EXPECT_EQ(maxY - minY, 30) << other;
+    }
+    // The size-changing exchange still changes it afterwards.
+    s->setTexture("wide.png");
+    EXPECT_EQ(s->getContentSize(), Size(200, 100));
+
+    Sprite* empty = Sprite::create();
+    empty->exchangeTexture("wide.png");
+    EXPECT_EQ(empty->getContentSize(), Size(200, 100));
 }
 
 namespace {

@@ -535,6 +535,16 @@ TEST_P(LevelRules, TheBackKeyLeavesOnceThoughTwoListenersHearIt) {
     EXPECT_EQ(incoming(), "Level_Screen");
 }
 
+// The fade begins a frame later: a home tap in the back key's frame starts no second way out.
+TEST_P(LevelRules, ABackKeyAndAHomeTapInOneFrameLeaveOnce) {
+    wait(1.1);
+    back();
+    tapAt({50, 950});
+    wait(2.5);
+    EXPECT_EQ(sceneEvents("TransitionRoundFade"), 1);
+    EXPECT_EQ(running(), "Level_Screen");
+}
+
 INSTANTIATE_TEST_SUITE_P(DragLevels, LevelRules, ::testing::ValuesIn(kLevels),
                          [](const ::testing::TestParamInfo<Level>& row) { return std::string(row.param.name); });
 

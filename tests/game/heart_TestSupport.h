@@ -7,12 +7,18 @@
 #include "HintAnimation.h"
 #include "Phase5_HeartSurgery.h"
 #include "SettingPanel.h"
-#include "paneltool_LevelTestSupport.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
+#include "paneltool_LevelTest.h"
 
 namespace heart_test {
 
 class HeartTest : public paneltool_test::LevelTest<Phase5_HeartSurgery> {
 protected:
+    // The entry zoom and the entry voices are over.
+    void settle() { seconds(2.0); }
+    void atStep(int step) { LevelTest::atStep(step, 2.0); }
     // The syringe dropped on the site: the injection's choice layer slides in.
     void openInjectionChoice() {
         settle();

@@ -7,12 +7,15 @@
 #include "HintAnimation.h"
 #include "Phase10_InsideHeartSurgery.h"
 #include "SettingPanel.h"
-#include "paneltool_LevelTestSupport.h"
+#include "paneltool_LevelTest.h"
 
 namespace level10_test {
 
 class ValveTest : public paneltool_test::LevelTest<Phase10_InsideHeartSurgery> {
 protected:
+    // The entry zoom and the entry voices are over.
+    void settle() { seconds(2.0); }
+    void atStep(int step) { LevelTest::atStep(step, 2.0); }
     // The chest opened by the incision, as the second showing of step 5 finds it.
     void chestOpen() {
         level->chestOpened = true;

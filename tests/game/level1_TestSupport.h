@@ -1,7 +1,6 @@
-// Shared by the baby level's tests: the level run as the first scene, time
-// counted from the frame it went on stage, touches as a finger makes them
-// (a drag moves once a frame), and the steps of a play, each played with the
-// gestures the play script uses, so a test can start at any step.
+// Shared by the baby level's tests: the drag levels' fixture with the baby's
+// skeletons, and the steps of a play, each played with the gestures the play
+// script uses, so a test can start at any step.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,102 +12,25 @@
 #include "Phase1_BabyBornView.h"
 #include "Phase1_BabyBornView/BabyData.h"
 #include "SkeletonDataCache.h"
+#include "dragtool_LevelTestSupport.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
-#include "screens_TestSupport.h"
 
 namespace level1_test {
 
 using engine::Vec2;
 
-class BabyLevel : public screens_test::ScreenTest {
+class BabyLevel : public dragtool_test::DragLevelTest<Phase1_BabyBornView> {
 protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        DragLevelTest::SetUp();
         SkeletonDataCache::clearSlots();
         SkeletonDataCache::install();
-        level = startLayer<Phase1_BabyBornView>(Phase1_BabyBornView::scene());
-        ASSERT_NE(level, nullptr);
-        startedAt = engine().seconds();
+        ASSERT_NO_FATAL_FAILURE(startLevel());
     }
     void TearDown() override { SkeletonDataCache::clearSlots(); }
 
-    // ---- time ----
-    double since() const { return const_cast<BabyLevel*>(this)->engine().seconds() - startedAt; }
-    void stepTo(double t) { game.stepUntil(startedAt + t); }
-    void wait(double seconds) { game.stepSeconds(seconds); }
-    void frames(int n) { game.step(n); }
-
-    // ---- touches ----
-    void down(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Began, 1, p); }
-    void move(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Moved, 1, p); }
-    void up(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Ended, 1, p); }
-    // Down, one frame, up.
-    void tap(Vec2 p) {
-        down(p);
-        frames(1);
-        up(p);
-    }
-    // Down at a, a move every frame along the line to b, then up (as the driver does).
-    void drag(Vec2 a, Vec2 b, double seconds, bool lift = true) {
-        const long n = std::max(1L, std::lround(seconds * 60));
-        down(a);
-        for (long i = 1; i <= n; ++i) {
-            frames(1);
-            move(i == n ? b : a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
-        }
-        if (lift) up(b);
-    }
-    // A held finger moving a frame at a time along the points, about `step` apart.
-    void moveAlong(const std::vector<Vec2>& points, float step) {
-        for (std::size_t k = 1; k < points.size(); ++k) {
-            const Vec2 a = points[k - 1], b = points[k];
-            const int n = std::max(1, static_cast<int>((b - a).length() / step));
-            for (int i = 1; i <= n; ++i) {
-                frames(1);
-                move(a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
-            }
-        }
-    }
-    // Down at (c.x + r, c.y), then circles round c, one turn every 0.5 s, then up.
-    void rub(Vec2 c, float r, double seconds) {
-        const long n = std::max(1L, std::lround(seconds * 60));
-        down(c + Vec2{r, 0});
-        Vec2 p;
-        for (long i = 1; i <= n; ++i) {
-            frames(1);
-            const double a = 2 * M_PI * static_cast<double>(i) / 30.0;
-            p = c + Vec2{static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))};
-            move(p);
-        }
-        up(p);
-    }
-
-    // ---- what the level shows ----
-    engine::Sprite* tool(int n) const { return level->toolSprites[n]; }
-    int state(int n) const { return level->toolState[n]; }
-    bool pickable(int n) const { return tool(n)->getOpacity() == 255 && !level->isTouch; }
-    // Steps until tool n is offered and input is free; false after `limit` seconds.
-    bool waitForOffer(int n, double limit = 12) {
-        const double until = engine().seconds() + limit;
-        while (!pickable(n) && engine().seconds() < until) frames(1);
-        return pickable(n);
-    }
-    bool waitForFreeInput(double limit = 8) {
-        const double until = engine().seconds() + limit;
-        while (level->isTouch && engine().seconds() < until) frames(1);
-        return !level->isTouch;
-    }
-    int sounds(const std::string& file) const { return plays(file); }
-    int particles(const std::string& file) const {
-        int n = 0;
-        for (const auto& e : game.events("particle"))
-            if (e["file"] == file) ++n;
-        return n;
-    }
-    // The world point of a node's position.
-    static Vec2 world(const engine::Node* node) { return onScreen(node); }
 
     // ---- the steps of a play, as the play script makes them ----
     // The needle is 80 right of and 110 below the finger: over the arm's zone
@@ -205,9 +127,6 @@ protected:
         ASSERT_EQ(level->babyState, 3);
         ASSERT_FALSE(level->isTouch);
     }
-
-    Phase1_BabyBornView* level = nullptr;
-    double startedAt = 0;
 };
 
 }  // namespace level1_test

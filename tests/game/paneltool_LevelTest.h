@@ -1,6 +1,7 @@
-// Shared by the panel-tool levels' tests: the level run as the first scene
-// over the project's assets, a finger that goes down, moves and lifts with a
-// frame between, and a way to put the level straight at a step.
+// Shared by the tests of the panel-tool levels: the level run as the first
+// scene over the project's assets, a finger that goes down, moves and lifts
+// with a frame between, and a way to put the level straight at a step once
+// its entry is over.
 #pragma once
 
 #include <string>
@@ -37,11 +38,9 @@ protected:
     }
     void seconds(double s) { game.stepSeconds(s); }
     bool inputOn() { return engine().eventDispatcher().isEnabled(); }
-    // The level as the sequencer leaves it at a step, once the entry zoom and
-    // the entry voices are over.
-    void settle() { seconds(2.0); }
-    void atStep(int step) {
-        settle();
+    // The level as the sequencer leaves it at a step, `settleSeconds` after it began.
+    void atStep(int step, double settleSeconds) {
+        seconds(settleSeconds);
         level->nextStep = step;
         level->ReplaceTool();
         game.step();
