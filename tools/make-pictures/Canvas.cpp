@@ -182,6 +182,13 @@ void Canvas::fillMask(const Mask& mask, const Paint& paint, float alpha) {
         }
 }
 
+void Canvas::erase(const Mask& mask, float alpha) {
+    for (std::size_t i = 0; i < mask.cover.size(); ++i) {
+        const float keep = 1 - std::min(1.0f, mask.cover[i] * alpha);
+        for (int c = 0; c < 4; ++c) px_[i * 4 + c] *= keep;
+    }
+}
+
 void Canvas::drawImage(const std::vector<float>& src, int sw, int sh,
                        const std::function<Point(float x, float y)>& toSource, int x0, int y0, int x1, int y1,
                        float alpha) {

@@ -47,6 +47,8 @@ public:
     Mask coverage(const Outline& outline) const;
     void fill(const Outline& outline, const Paint& paint, float alpha = 1);
     void fillMask(const Mask& mask, const Paint& paint, float alpha = 1);
+    // Takes the mask out of what is drawn: a see-through hole.
+    void erase(const Mask& mask, float alpha = 1);
     // Source pixels (premultiplied) over the canvas through an inverse map from
     // canvas pixel centres to source coordinates; sampled 3 x 3 a pixel.
     void drawImage(const std::vector<float>& premultiplied, int sw, int sh,

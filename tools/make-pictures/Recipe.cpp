@@ -308,6 +308,10 @@ private:
         float x0, y0, x1, y1;
         bounds(o, x0, y0, x1, y1);
         const float alpha = optNum(op, "alpha", 1);
+        if (flag(op, "cut")) {
+            c_.erase(c_.coverage(o), alpha);
+            return;
+        }
         const auto fillIt = op.named.find("fill");
         const std::string fillSpec = fillIt == op.named.end() ? defaultFill : fillIt->second;
         if (flag(op, "shadow")) dropShadow(c_.coverage(o), alpha);
@@ -453,7 +457,8 @@ private:
         const float fx = flag(op, "flip") ? -1.0f : 1.0f, fy = flag(op, "flipy") ? -1.0f : 1.0f;
         const float cr = std::cos(rot), sr = std::sin(rot);
         // p = centre + R * S * F * (g - glyphCentre)
-        const float a = cr * s * fx, b = -sr * s * fy, c = sr * s * fx, d = cr * s * fy;
+        const float sx = s * fx * optNum(op, "sx", 1), sy = s * fy * optNum(op, "sy", 1);
+        const float a = cr * sx, b = -sr * sy, c = sr * sx, d = cr * sy;
         const float gx = g.width / 2.0f, gy = g.height / 2.0f;
         drawGlyph(g, op, a, b, c, d, centre.x - (a * gx + b * gy), centre.y - (c * gx + d * gy));
     }
@@ -489,6 +494,8 @@ private:
         if (!fonts_.words) throw std::runtime_error("no font for words");
         std::string words = arg(op, 0);
         if (words.size() >= 2 && words.front() == '"' && words.back() == '"') words = words.substr(1, words.size() - 2);
+        for (std::size_t p; (p = words.find("$i")) != std::string::npos;)
+            words.replace(p, 2, std::to_string(static_cast<int>(v_.i)));
         const Point centre = pointArg(arg(op, 1));
         const float height = num(arg(op, 2)) * H();
         const float maxW = optNum(op, "w", 0.92f) * W();

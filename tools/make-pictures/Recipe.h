@@ -7,14 +7,14 @@
 // in it, from 0), w, h (pixels) and a (w / h).
 //
 //   bg FILL                         the whole picture
-//   rect X0,Y0 X1,Y1 [r=R]          shape options: fill=FILL line=C lw=W alpha=A shadow
+//   rect X0,Y0 X1,Y1 [r=R]          shape options: fill=FILL line=C lw=W alpha=A shadow, or cut (a see-through hole)
 //   ellipse CX,CY RX,RY [rot=DEG]
 //   circle CX,CY R
 //   poly P P P ... [smooth]
 //   path P P ... [w=W] [color=C] [smooth] [closed] [dash=D,G] [alpha=A]
-//   emoji E CX,CY SIZE [rot=DEG] [flip] [flipy]   glyph options: hue=DEG sat=S bright=B mono=C alpha=A shadow
+//   emoji E CX,CY SIZE [rot=DEG] [flip] [flipy] [sx=S] [sy=S]   glyph options: hue=DEG sat=S bright=B mono=C alpha=A shadow
 //   place E GX,GY>X,Y GX,GY>X,Y [flip]  two glyph points (fractions, y up) put on two picture points
-//   text "WORDS" CX,CY H [w=W] [color=C] [line=C] [lw=W]
+//   text "WORDS" CX,CY H [w=W] [color=C] [line=C] [lw=W]   ($i in the words: the number)
 //   backing [fill=FILL] [line=C] [r=R] [inset=I]  a soft rounded plate with a shadow
 //
 // FILL is a colour, TOP:BOTTOM (vertical gradient), LEFT>RIGHT, or

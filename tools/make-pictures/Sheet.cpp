@@ -13,12 +13,10 @@ namespace pictures {
 
 namespace {
 
-constexpr int kColumns = 16;
-constexpr int kCell = 112;
 constexpr int kLabel = 26;
 
 // One cell: the picture fitted into the square above, the name below.
-std::vector<std::uint8_t> cell(const SheetEntry& e, const WordFont& font) {
+std::vector<std::uint8_t> cell(const SheetEntry& e, const WordFont& font, int kCell) {
     Canvas c(kCell, kCell + kLabel);
     c.fill(roundRect(0, 0, kCell, kCell + kLabel, 0), [](float, float) { return Rgba{1, 1, 1, 1}; });
     c.fill(roundRect(4, 4, kCell - 4, kCell - 4, 0), [](float x, float y) {
@@ -50,13 +48,14 @@ std::vector<std::uint8_t> cell(const SheetEntry& e, const WordFont& font) {
 
 }  // namespace
 
-bool writeSheet(const std::vector<SheetEntry>& entries, const WordFont& font, const std::string& out) {
+bool writeSheet(const std::vector<SheetEntry>& entries, const WordFont& font, const std::string& out, int kCell) {
+    const int kColumns = std::max(1, 1800 / kCell);
     const int rows = static_cast<int>((entries.size() + kColumns - 1) / kColumns);
     const int cw = kCell, ch = kCell + kLabel;
     const int W = kColumns * cw, H = std::max(1, rows) * ch;
     std::vector<std::uint8_t> sheet(static_cast<std::size_t>(W) * H * 3, 255);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::vector<std::uint8_t> px = cell(entries[i], font);
+        const std::vector<std::uint8_t> px = cell(entries[i], font, kCell);
         const int x0 = static_cast<int>(i % kColumns) * cw, y0 = static_cast<int>(i / kColumns) * ch;
         for (int y = 0; y < ch; ++y)
             for (int x = 0; x < cw; ++x) {

@@ -13,6 +13,7 @@ struct SheetEntry {
     std::string name, path;
 };
 
-bool writeSheet(const std::vector<SheetEntry>& entries, const WordFont& font, const std::string& out);
+// Cells of `cell` pixels, as many a row as fit in about 1800.
+bool writeSheet(const std::vector<SheetEntry>& entries, const WordFont& font, const std::string& out, int cell = 112);
 
 }  // namespace pictures

@@ -5,7 +5,7 @@
 // same bytes on every machine: no clock, no randomness, no system fonts.
 //
 //   make-pictures --recipes TSV --sizes TSV [--sizes-dir DIR] --emoji TTF --font TTF
-//                 --out DIR [--stamp FILE] [--jobs N] [--sheet PNG]
+//                 --out DIR [--stamp FILE] [--jobs N] [--sheet PNG [--sheet-match TEXT] [--sheet-cell PX]]
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -73,8 +73,8 @@ std::string encodePng(const std::vector<std::uint8_t>& rgba, int w, int h) {
 }
 
 struct Options {
-    std::string recipes, sizes, sizesDir, emoji, font, out, stamp, sheet;
-    int jobs = 0;
+    std::string recipes, sizes, sizesDir, emoji, font, out, stamp, sheet, sheetMatch;
+    int jobs = 0, cell = 112;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -90,7 +90,9 @@ bool parse(int argc, char** argv, Options& o) {
         else if (flag == "--out") o.out = value;
         else if (flag == "--stamp") o.stamp = value;
         else if (flag == "--sheet") o.sheet = value;
+        else if (flag == "--sheet-match") o.sheetMatch = value;
         else if (flag == "--jobs") o.jobs = std::atoi(value.c_str());
+        else if (flag == "--sheet-cell") o.cell = std::max(32, std::atoi(value.c_str()));
         else return false;
     }
     return !o.recipes.empty() && !o.out.empty() && !o.emoji.empty() && !o.font.empty();
@@ -103,7 +105,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: make-pictures --recipes TSV --sizes TSV [--sizes-dir DIR] --emoji TTF --font TTF --out DIR\n"
-                     "                     [--stamp FILE] [--jobs N] [--sheet PNG]\n");
+                     "                     [--stamp FILE] [--jobs N] [--sheet PNG [--sheet-match TEXT] [--sheet-cell PX]]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -219,8 +221,10 @@ int main(int argc, char** argv) {
 
     if (!o.sheet.empty()) {
         std::vector<SheetEntry> entries;
-        for (const Picture& p : pictures) entries.push_back({p.name, (fs::path(o.out) / p.name).string()});
-        if (!writeSheet(entries, *words, o.sheet)) errors.push_back("cannot write the sheet " + o.sheet);
+        for (const Picture& p : pictures)
+            if (o.sheetMatch.empty() || p.name.find(o.sheetMatch) != std::string::npos)
+                entries.push_back({p.name, (fs::path(o.out) / p.name).string()});
+        if (!writeSheet(entries, *words, o.sheet, o.cell)) errors.push_back("cannot write the sheet " + o.sheet);
     }
 
     for (const std::string& e : errors) std::fprintf(stderr, "make-pictures: %s\n", e.c_str());
