@@ -23,3 +23,11 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${name}: surgery-sim exited with ${rc} (trace: ${WORK}/trace.jsonl)")
 endif()
+# A whole level plays on its drawn pictures: none may fall back to a placeholder.
+if(name STREQUAL "whole-level" AND NOT placeholder_line)
+  file(STRINGS ${WORK}/trace.jsonl missing REGEX "\"tag\":\"pictures\",\"text\":\"picture [^\"]* is missing")
+  if(missing)
+    list(JOIN missing "\n" missing)
+    message(FATAL_ERROR "${name}: pictures missing from the build's generated folder:\n${missing}")
+  endif()
+endif()

@@ -195,7 +195,7 @@ Op parseOp(const std::string& text) {
                             std::all_of(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(eq),
                                         [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
         if (isName) op.named[t.substr(0, eq)] = t.substr(eq + 1);
-        else if (t == "smooth" || t == "closed" || t == "shadow" || t == "flip" || t == "flipy")
+        else if (t == "smooth" || t == "closed" || t == "shadow" || t == "flip" || t == "flipy" || t == "cut")
             op.named[t] = "";
         else op.args.push_back(t);
     }
