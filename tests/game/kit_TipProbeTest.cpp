@@ -103,6 +103,9 @@ const std::set<std::pair<std::string, std::string>> kOutside = {
     {"level10", "Cotton_scissor.png"},   {"level10", "Panel_Marker.png"}, {"level10", "Stepler_Close.png"},
     {"level10", "Stepler_Open.png"},     {"level10", "P10Chipiyo1.png"},
     {"level10", "P10ScissorcloseWithCleanValv.png"},
+    {"level3", "Cotton_scissor.png"},    {"level3", "InjectionOnBody1.png"}, {"level3", "MarkerUse.png"},
+    {"level3", "Panel_Cutter.png"},      {"level3", "Panel_Green_Bottal.png"}, {"level3", "Panel_Red_Bottal.png"},
+    {"level3", "blood_Paneltool.png"},   {"level3", "drillMachine.png"},
 };
 
 TEST_P(TipsOnThePictures, EachHeldToolsTipIsWhereItsPictureDrawsIt) {
@@ -123,7 +126,7 @@ TEST_P(TipsOnThePictures, EachHeldToolsTipIsWhereItsPictureDrawsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltLevels, TipsOnThePictures,
-                         testing::Values("level1", "heart", "level4", "level6", "level7", "level8", "level10"),
+                         testing::Values("level1", "heart", "level3", "level4", "level6", "level7", "level8", "level10"),
                          [](const testing::TestParamInfo<const char*>& level) { return std::string(level.param); });
 
 }  // namespace
