@@ -46,7 +46,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
 
 void Engine::start() {
     if (options_.traceSink) trace_.addSink(options_.traceSink);
-    files_ = std::make_unique<FileLocator>(options_.assetsDir, options_.writableDir);
+    files_ = std::make_unique<FileLocator>(options_.assetsDir, options_.writableDir, options_.generatedDir);
     store_ = std::make_unique<KeyValueStore>(files_->getWritablePath() + "store.json");
     scheduler_ = std::make_unique<Scheduler>();
     actionManager_ = std::make_unique<ActionManager>();

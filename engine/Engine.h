@@ -37,6 +37,7 @@ class Renderer;
 struct EngineOptions {
     std::string assetsDir = "assets";  // pictures, sounds, plists by bare name
     std::string writableDir;           // empty: the user's data folder
+    std::string generatedDir;          // what the build made (pictures, voices, font), read after assetsDir; empty: none
     std::uint32_t seed = 1;            // random source
     bool echoLog = false;              // also print log lines on stderr
     Trace::Sink traceSink;             // attached before anything starts, so no start-up line is lost

@@ -29,6 +29,7 @@
 #include "Level_Screen.h"
 #include "ListenerBinding.h"
 #include "SettingPanel.h"
+#include "TipProbe.h"
 #include "TransitionRoundFade.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
@@ -157,6 +158,7 @@ public:
         }
         if (m_.zoomLayer->getScaleX() != m_.zoomBaseX) point += rules_.zoom.heldShift;
         m_.layerDummy->setPosition(point + tray_.tipOffset(m_.currentTool));
+        TipProbe::report(tray_.tool(m_.currentTool), m_.layerDummy);
     }
 
     // touchMoveAction's common start: the home button hides where the rules

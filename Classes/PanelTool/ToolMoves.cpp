@@ -6,6 +6,7 @@
 #include "PanelTool/GuideArrows.h"
 #include "PanelTool/Motions.h"
 #include "PanelTool/ToolTable.h"
+#include "TipProbe.h"
 #include "engine/actions/Actions.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Scene.h"
@@ -94,6 +95,7 @@ void placeHeld(const Stage& stage, const ToolParts& parts, const Drag& drag) {
     }
     if (drag.tipScale != kKeep) stage.layerDummy->setScale(drag.tipScale);
     stage.layerDummy->setPosition(tip);
+    TipProbe::report(parts.tool, stage.layerDummy);
 }
 
 void sendHome(const Stage& stage, const ToolParts& parts, const ToolRules& rules) {

@@ -25,7 +25,7 @@ std::optional<T> parseWhole(const std::string& s, T lo, T hi) {
 
 const char* usageText() {
     return "usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--assets DIR]\n"
-           "                   [--frames DIR [--every N]] [--draw-every-frame] [--monkey EVENTS [--monkey-script FILE]]\n"
+           "                   [--generated DIR] [--frames DIR [--every N]] [--draw-every-frame] [--monkey EVENTS [--monkey-script FILE]]\n"
            "                   [--log]\n"
            "       surgery-sim --help\n";
 }
@@ -38,7 +38,7 @@ frame of exactly 1/60 s at a time, then as many random events as --monkey
 asks for, and writes everything the game did as JSON Lines.
 
 usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--assets DIR]
-                   [--frames DIR [--every N]] [--draw-every-frame] [--monkey EVENTS [--monkey-script FILE]]
+                   [--generated DIR] [--frames DIR [--every N]] [--draw-every-frame] [--monkey EVENTS [--monkey-script FILE]]
                    [--log]
 
   --seed N              seed of the game's random source and of the monkey (default 1);
@@ -51,6 +51,9 @@ usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--ass
                         folder, removed at the end)
   --assets DIR          the game's content (default: the nearest "assets" folder
                         above the program, else above the current folder)
+  --generated DIR       what the build made (pictures, voice-overs, the font;
+                        default: the nearest "generated" folder above the program);
+                        a folder without them plays on placeholders and silence
   --frames DIR          write frame-NNNNNN.png (768 x 1024) every --every frames
   --every N             with --frames: every N frames (default 10)
   --draw-every-frame    draw every frame, as the window does (to time drawing);
@@ -141,7 +144,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             (flag == "--log" ? cl.driver.echoLog : cl.drawEveryFrame) = true;
             continue;
         }
-        static const char* const kValued[] = {"--seed", "--script", "--trace", "--data", "--assets",
+        static const char* const kValued[] = {"--seed", "--script", "--trace", "--data", "--assets", "--generated",
                                               "--frames", "--every", "--monkey", "--monkey-script"};
         bool known = false;
         for (const char* k : kValued) known = known || flag == k;
@@ -192,6 +195,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             cl.driver.dataDir = value;
         } else if (flag == "--assets") {
             cl.driver.assetsDir = value;
+        } else if (flag == "--generated") {
+            cl.driver.generatedDir = value;
         } else if (flag == "--frames") {
             cl.driver.framesDir = value;
         } else if (flag == "--monkey-script") {

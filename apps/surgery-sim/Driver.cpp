@@ -30,17 +30,30 @@ std::string jsonLine(const engine::TraceFields& event) {
 
 }  // namespace
 
-std::optional<std::string> findAssetsUpward(const std::string& start) {
+namespace {
+
+std::optional<std::string> findFolderUpward(const std::string& start, const char* folder) {
     std::error_code ec;
     fs::path dir = fs::absolute(start, ec);
     if (ec) return std::nullopt;
     while (!dir.empty()) {
-        if (fs::is_directory(dir / "assets", ec)) return (dir / "assets").string();
+        if (fs::is_directory(dir / folder, ec)) return (dir / folder).string();
         fs::path parent = dir.parent_path();
         if (parent == dir) break;
         dir = parent;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> findAssetsUpward(const std::string& start) { return findFolderUpward(start, "assets"); }
+
+std::string findGeneratedDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return findFolderUpward(exe.parent_path().string(), "generated").value_or("");
 }
 
 std::optional<std::string> assetsFolderProblem(const std::string& given, std::string& dir) {
@@ -131,6 +144,7 @@ int Driver::launch() {
 
     engine::EngineOptions eo;
     eo.assetsDir = assets;
+    eo.generatedDir = options_.generatedDir.empty() ? findGeneratedDir() : options_.generatedDir;
     eo.writableDir = dataDir_;
     eo.seed = options_.seed;
     eo.echoLog = options_.echoLog;

@@ -35,6 +35,7 @@ inline constexpr int kExitUsage = 2;   // bad flags, an unreadable or broken scr
 struct DriverOptions {
     std::string program = "surgery-sim";  // names every message
     std::string assetsDir;   // empty: findAssetsDir()
+    std::string generatedDir;  // empty: findGeneratedDir()
     std::string dataDir;     // empty: a fresh temporary folder, removed at the end
     bool userDataDir = false;  // with dataDir empty: the engine's own folder for the user, kept
     std::uint32_t seed = 1;
@@ -54,6 +55,9 @@ std::string findAssetsDir();
 std::optional<std::string> assetsFolderProblem(const std::string& given, std::string& dir);
 // The nearest "assets" folder in start or above it.
 std::optional<std::string> findAssetsUpward(const std::string& start);
+// What the build made (pictures, voice-overs, the font): the nearest
+// "generated" folder upward from the executable; empty when there is none.
+std::string findGeneratedDir();
 
 class Driver {
 public:

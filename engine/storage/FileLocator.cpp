@@ -66,7 +66,8 @@ void syncFolderOf(const std::string& path) {
 
 }  // namespace
 
-FileLocator::FileLocator(std::string assetsDir, std::string writableDir) : assetsDir_(std::move(assetsDir)) {
+FileLocator::FileLocator(std::string assetsDir, std::string writableDir, std::string generatedDir)
+    : assetsDir_(std::move(assetsDir)), generatedDir_(std::move(generatedDir)) {
     if (writableDir.empty()) writableDir = defaultWritableDir();
     writablePath_ = withSlash(std::move(writableDir));
     std::error_code ec;
@@ -91,8 +92,8 @@ std::string FileLocator::fullPathForFilename(const std::string& name) const {
     std::string path = assetsDir_.empty() ? name : withSlash(assetsDir_) + name;
     std::error_code ec;
     if (fs::is_regular_file(path, ec)) return path;
-    // Generated assets (font, voice-overs) live beside the committed ones.
-    std::string generated = (assetsDir_.empty() ? std::string("generated/") : withSlash(assetsDir_) + "generated/") + name;
+    if (generatedDir_.empty()) return {};
+    std::string generated = withSlash(generatedDir_) + name;
     if (fs::is_regular_file(generated, ec)) return generated;
     return {};
 }

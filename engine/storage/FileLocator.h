@@ -12,11 +12,13 @@ namespace engine {
 class FileLocator {
 public:
     // writableDir empty: $XDG_DATA_HOME/surgery (or ~/.local/share/surgery). Created with
-    // its parents when missing.
-    FileLocator(std::string assetsDir, std::string writableDir);
+    // its parents when missing. generatedDir: what the build made, looked in after
+    // the assets folder, so an art pack's own pictures win; empty: nowhere else.
+    FileLocator(std::string assetsDir, std::string writableDir, std::string generatedDir = {});
 
     const std::string& assetsDir() const { return assetsDir_; }
     void setAssetsDir(std::string dir) { assetsDir_ = std::move(dir); }
+    const std::string& generatedDir() const { return generatedDir_; }
 
     // Full path of an asset by bare name; empty when it does not exist or the name is refused.
     std::string fullPathForFilename(const std::string& name) const;
@@ -42,6 +44,7 @@ public:
 
 private:
     std::string assetsDir_;
+    std::string generatedDir_;
     std::string writablePath_;
 };
 

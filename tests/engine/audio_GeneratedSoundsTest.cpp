@@ -1,15 +1,18 @@
 // The sound table and what the asset tools made of it: every row has its file
-// in assets/generated/, the mixer decodes it, and it lasts as long as its kind should.
+// in the build's generated/ folder, the mixer decodes it, and it lasts as long as its kind should.
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/MixerAudioPlayer.h"
+#include "engine/storage/FileLocator.h"
+#include "engine/storage/PlistLoader.h"
 #include "tests/engine/render_TestSupport.h"
 
 namespace {
@@ -49,6 +52,26 @@ TEST(SoundTable, RowsAreWellFormed) {
     EXPECT_EQ(music, (std::set<std::string>{"MAIN SCREEN.mp3", "LEVEL SCREEN.mp3"}));
 }
 
+// A story's voice-over says what its screen writes: its three lines, in English, in order.
+TEST(SoundTable, EachStoryVoiceSpeaksItsStoryLines) {
+    const engine::ValueMap dictionary = engine::parsePlist(
+        engine::FileLocator::readFile(std::string(SURGERY_SOURCE_DIR) + "/assets/MultiLanguage.plist").value_or(""),
+        "MultiLanguage.plist");
+    std::vector<Row> rows = readTable();
+    for (int level = 1; level <= 10; ++level) {
+        std::string lines;
+        for (int n = 1; n <= 3; ++n) {
+            const engine::ValueVector& texts = dictionary.at("Story_" + std::to_string(level) + "_" + std::to_string(n)).asVector();
+            ASSERT_GT(texts.size(), 13u);
+            lines += (n > 1 ? " " : "") + texts[13].asString();
+        }
+        const std::string name = "sndStory_" + std::to_string(level) + ".mp3";
+        auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.name == name; });
+        ASSERT_NE(row, rows.end()) << name;
+        EXPECT_EQ(row->text, lines) << name;
+    }
+}
+
 TEST(GeneratedSounds, EveryRowDecodesAndLastsLikeItsKind) {
     render_test::TestEngine env;
     auto player = engine::MixerAudioPlayer::open();
@@ -58,7 +81,7 @@ TEST(GeneratedSounds, EveryRowDecodesAndLastsLikeItsKind) {
     ASSERT_NE(Mix_QuerySpec(&freq, &format, &channels), 0);
     const double bytesPerSecond = freq * channels * (SDL_AUDIO_BITSIZE(format) / 8.0);
 
-    const std::string dir = std::string(SURGERY_SOURCE_DIR) + "/assets/generated/";
+    const std::string dir = std::string(SURGERY_GENERATED_DIR) + "/";
     for (const Row& r : readTable()) {
         Mix_Chunk* chunk = Mix_LoadWAV((dir + r.name).c_str());
         ASSERT_NE(chunk, nullptr) << r.name << " (made by the build's assets target): " << Mix_GetError();

@@ -186,9 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The font the asset tools make: every printable ASCII letter, about 48 px a line, ink on its page.
 TEST(GeneratedFont, HasEveryPrintableLetter) {
-    engine::FileLocator files(std::string(SURGERY_SOURCE_DIR) + "/assets", ::testing::TempDir());
+    engine::FileLocator files(std::string(SURGERY_SOURCE_DIR) + "/assets", ::testing::TempDir(), SURGERY_GENERATED_DIR);
     auto font = engine::GlyphFont::load(files);
-    ASSERT_TRUE(font) << "assets/generated/font.fnt is made by the build's assets target";
+    ASSERT_TRUE(font) << "generated/font.fnt is made by the build's assets target";
     EXPECT_NEAR(font->lineHeight(), 48, 4);
     EXPECT_GT(font->base(), 0);
     EXPECT_LT(font->base(), font->lineHeight());

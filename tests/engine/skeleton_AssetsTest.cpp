@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         engine::EngineOptions options;
         options.assetsDir = SURGERY_SOURCE_DIR "/assets";
+        options.generatedDir = SURGERY_GENERATED_DIR;
         options.writableDir = dir / "data";
         eng = std::make_unique<engine::Engine>(options);
         eng->trace().addSink([this](const engine::TraceFields& e) {

@@ -53,6 +53,7 @@ public:
     explicit GameEngine(const fs::path& writable) {
         engine::EngineOptions options;
         options.assetsDir = std::string(SURGERY_SOURCE_DIR) + "/assets";
+        options.generatedDir = SURGERY_GENERATED_DIR;
         options.writableDir = writable.string();
         engine_ = std::make_unique<engine::Engine>(options);
         engine_->trace().addSink([this](const engine::TraceFields& e) { events_.push_back(e); });

@@ -47,13 +47,6 @@ bool near(Rgb a, Rgb b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-// The inside of a placeholder box, away from its edge and its name.
-Rgb placeholderTint(const std::string& name) {
-    engine::Image box = engine::TextureCache::paintPlaceholder(name, 64, 64);
-    const std::uint8_t* p = &box.rgba[(32 * 64 + 32) * 4];
-    return {p[0], p[1], p[2]};
-}
-
 void spritesShowing(engine::Node* node, const std::string& picture, std::vector<engine::Sprite*>& out) {
     if (!node->isVisible()) return;
     auto* sprite = dynamic_cast<engine::Sprite*>(node);
@@ -95,7 +88,7 @@ protected:
     std::unique_ptr<sim::RenderedFrames> frames = sim::RenderedFrames::open();  // outlives the drivers
 };
 
-TEST_F(Frames, TheMainScreenShowsItsButtonsTintsWhereTheButtonsAre) {
+TEST_F(Frames, TheMainScreenShowsItsButtonsPicturesWhereTheButtonsAre) {
     sim::Driver d(options(), messages);
     launch(d);
     ASSERT_EQ(d.play(script("wait 4.5\nshot " + (dir / "main.png"))), sim::kExitOk) << messages.str();
@@ -114,22 +107,24 @@ TEST_F(Frames, TheMainScreenShowsItsButtonsTintsWhereTheButtonsAre) {
         const engine::Rect box = worldBox(found[0]);
         ASSERT_GT(box.size.width, 20);
         ASSERT_GT(box.size.height, 20);
-        // Inside the box, away from its edge: mostly the tint, the rest its name.
-        const Rgb tint = placeholderTint(picture);
-        int tinted = 0, total = 0;
-        for (int y = static_cast<int>(box.getMinY() + box.size.height * 0.15f); y < box.getMaxY() - box.size.height * 0.15f; ++y)
-            for (int x = static_cast<int>(box.getMinX() + box.size.width * 0.15f); x < box.getMaxX() - box.size.width * 0.15f; ++x) {
+        // Where the button's own picture is solid, the frame shows it (stretched to its box).
+        auto own = engine::Image::load(fs::path(SURGERY_GENERATED_DIR) / picture);
+        ASSERT_TRUE(own) << "made by the build's assets target";
+        int same = 0, total = 0;
+        for (int y = static_cast<int>(box.getMinY()) + 2; y < box.getMaxY() - 2; ++y)
+            for (int x = static_cast<int>(box.getMinX()) + 2; x < box.getMaxX() - 2; ++x) {
                 if (x < 0 || y < 0 || x >= 768 || y >= 1024) continue;
+                const int px = static_cast<int>((x + 0.5f - box.getMinX()) / box.size.width * own->width);
+                const int py = static_cast<int>((box.getMaxY() - y - 0.5f) / box.size.height * own->height);
+                if (px < 0 || py < 0 || px >= own->width || py >= own->height) continue;
+                const std::uint8_t* p = &own->rgba[(static_cast<std::size_t>(py) * own->width + px) * 4];
+                if (p[3] < 250) continue;
                 ++total;
-                tinted += near(at(*frame, x, y), tint, 6);
+                same += near(at(*frame, x, y), Rgb{p[0], p[1], p[2]}, 40);
             }
         ASSERT_GT(total, 100);
-        EXPECT_GT(tinted, total * 4 / 10) << tinted << " of " << total << " pixels in " << tint << " around ("
-                                          << box.getMidX() << ", " << box.getMidY() << ")";
-        // Its tint is not everywhere: just outside the box is something else.
-        const int outsideY = static_cast<int>(box.getMidY());
-        const int outsideX = box.getMinX() > 8 ? static_cast<int>(box.getMinX()) - 4 : static_cast<int>(box.getMaxX()) + 4;
-        EXPECT_FALSE(near(at(*frame, outsideX, outsideY), tint, 6)) << "at (" << outsideX << ", " << outsideY << ")";
+        EXPECT_GT(same, total * 7 / 10) << same << " of " << total << " pixels around (" << box.getMidX() << ", "
+                                        << box.getMidY() << ")";
     }
 
     // Not blank: the screen has many colours, far more than a cleared frame's one.
@@ -236,7 +231,7 @@ TEST_F(Frames, TheSharePictureIsTheScreenWithoutButtonsAsAnRgbPngOfTheDesignSize
         EXPECT_TRUE(near(at(*picture, x, y), at(*shown, x, y), 8))
             << "at (" << x << ", " << y << "): saved " << at(*picture, x, y) << ", shown " << at(*shown, x, y);
     // And the share button is not in it.
-    EXPECT_FALSE(near(at(*picture, 64, 599), placeholderTint("Setting_share.png"), 6));
+    EXPECT_FALSE(near(at(*picture, 64, 599), at(*shown, 64, 599), 8)) << "the share button, shown but not saved";
 }
 
 // The driver beside this test program's folder in the build.
