@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup build build-asan play test test-main test-asan bench clean
+.PHONY: setup build build-asan play test test-main test-asan soak bench clean
 
 setup:
 	@bash scripts/setup
@@ -29,6 +29,10 @@ test-main: build
 test-asan: build-asan
 	@ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) --timeout 900
+
+# 1,000,000 monkey events over every screen and level under the sanitizers.
+soak: build-asan
+	@bash scripts/soak $(ASAN_BUILD) $(JOBS)
 
 bench: build
 	@$(BUILD)/bench/surgery-bench

@@ -1,0 +1,203 @@
+#include "AimedMonkey.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "LevelReach.h"
+#include "LevelWay.h"
+
+namespace sim {
+
+namespace {
+
+constexpr float kWidth = 768, kHeight = 1024;
+constexpr double kFrame = 1.0 / 60;
+// A rub turns once every half second, as the script's rub does.
+constexpr long kFramesPerTurn = 30;
+// Aimed points keep one decimal, so written events read plainly.
+double tenth(float v) { return std::round(v * 10.0) / 10.0; }
+
+engine::Vec2 onScreen(engine::Vec2 p) {
+    return {std::clamp(p.x, 0.0f, kWidth - 1), std::clamp(p.y, 0.0f, kHeight - 1)};
+}
+
+}  // namespace
+
+// One finger's path as script commands, a frame at a time.
+struct AimedMonkey::Stroke {
+    std::vector<Command>& out;
+    int line;
+    engine::Vec2 finger;
+
+    void add(CommandKind kind, std::vector<double> numbers = {}) {
+        out.push_back({kind, line, std::move(numbers), {}, {}, false, {}});
+    }
+    void at(CommandKind kind, engine::Vec2 p) {
+        finger = onScreen(p);
+        add(kind, {tenth(finger.x), tenth(finger.y)});
+    }
+    void down(engine::Vec2 p) { at(CommandKind::Down, p); }
+    void moveTo(engine::Vec2 to, long frames) {
+        const engine::Vec2 from = finger;
+        for (long i = 1; i <= frames; ++i) {
+            add(CommandKind::Wait, {kFrame});
+            const float f = static_cast<float>(i) / static_cast<float>(frames);
+            at(CommandKind::Move, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+        }
+    }
+    void rub(float radius, long frames) {
+        const engine::Vec2 centre = finger;
+        for (long i = 1; i <= frames; ++i) {
+            add(CommandKind::Wait, {kFrame});
+            const double a = 2 * M_PI * static_cast<double>(i) / kFramesPerTurn;
+            at(CommandKind::Move, {centre.x + radius * static_cast<float>(std::cos(a)),
+                                   centre.y + radius * static_cast<float>(std::sin(a))});
+        }
+        finger = centre;
+    }
+    void hold(long frames) { add(CommandKind::Wait, {static_cast<double>(frames) * kFrame}); }
+    void up() { at(CommandKind::Up, finger); }
+};
+
+AimedMonkey::AimedMonkey(std::uint32_t seed, engine::Engine& engine, int level)
+    : engine_(engine), level_(level), dice_(seed ^ 0x61696d), blind_(seed) {}
+
+engine::Vec2 AimedMonkey::pointIn(const engine::Rect& box) {
+    // Mostly near the middle, where a child aims.
+    auto along = [&](float lo, float size) {
+        const float f = (static_cast<float>(dice_.below(1001)) / 1000.0f + 0.5f) / 2;
+        return lo + size * (dice_.below(3) == 0 ? static_cast<float>(dice_.below(1001)) / 1000.0f : f);
+    };
+    return onScreen({along(box.getMinX(), box.size.width), along(box.getMinY(), box.size.height)});
+}
+
+engine::Vec2 AimedMonkey::near(engine::Vec2 p, std::uint32_t spread) {
+    const float dx = static_cast<float>(dice_.between(0, 2 * spread)) - static_cast<float>(spread);
+    const float dy = static_cast<float>(dice_.between(0, 2 * spread)) - static_cast<float>(spread);
+    return onScreen({p.x + dx, p.y + dy});
+}
+
+engine::Vec2 AimedMonkey::anywhere() {
+    return {static_cast<float>(dice_.below(static_cast<std::uint32_t>(kWidth))),
+            static_cast<float>(dice_.below(static_cast<std::uint32_t>(kHeight)))};
+}
+
+const engine::Rect* AimedMonkey::pick(const std::vector<engine::Rect>& boxes) {
+    if (boxes.empty()) return nullptr;
+    return &boxes[dice_.below(static_cast<std::uint32_t>(boxes.size()))];
+}
+
+void AimedMonkey::finish(Stroke& s) {
+    const std::uint32_t roll = dice_.below(100);
+    if (roll < 30) {
+        s.rub(static_cast<float>(dice_.between(8, 60)), dice_.between(20, 300));
+    } else if (roll < 55) {
+        s.hold(dice_.between(10, 180));
+    }
+    s.up();
+}
+
+engine::Vec2 AimedMonkey::dragEnd(const TouchTargets& t) {
+    const std::uint32_t roll = dice_.below(100);
+    if (roll < 40) {
+        if (const engine::Rect* box = pick(t.unseen)) return near({box->getMidX(), box->getMidY()}, 60);
+    } else if (roll < 60) {
+        if (t.hint) return near(t.hint->end, 40);
+        if (t.rub) return near(*t.rub, 40);
+    } else if (roll < 80) {
+        if (const engine::Rect* box = pick(t.sprites)) return pointIn(*box);
+    }
+    return anywhere();
+}
+
+void AimedMonkey::followHint(const TouchTargets& t, std::vector<Command>& out) {
+    Stroke s{out, line_, {}};
+    if (t.hint->drag) {
+        s.down(near(t.hint->start, 12));
+        s.moveTo(near(t.hint->end, 12), dice_.between(15, 90));
+        finish(s);
+        return;
+    }
+    const std::uint32_t roll = dice_.below(100);
+    if (roll < 30 && !t.offered.empty()) {
+        s.down(pointIn(*pick(t.offered)));
+        s.moveTo(near(t.hint->start, 15), dice_.between(15, 90));
+        finish(s);
+    } else {
+        s.down(near(t.hint->start, 10));
+        s.hold(roll < 80 ? 1 : dice_.between(10, 120));
+        s.up();
+    }
+}
+
+void AimedMonkey::dragTool(const TouchTargets& t, std::vector<Command>& out) {
+    Stroke s{out, line_, {}};
+    const engine::Rect* from = dice_.below(100) < 75 ? pick(t.offered) : nullptr;
+    if (!from) from = pick(t.sprites);
+    s.down(from ? pointIn(*from) : anywhere());
+    s.moveTo(dragEnd(t), dice_.between(10, 90));
+    finish(s);
+}
+
+std::vector<Command> AimedMonkey::next() {
+    ++line_;
+    const TouchTargets t = TouchTargets::survey(engine_);
+    std::vector<Command> out;
+    const LevelInfo* chosen = levelByNumber(level_);
+    const bool inChosen = chosen && t.scene == chosen->layer;
+    if (chosen && !inChosen && dice_.below(100) < 85) out = wayIntoLevel(engine_, level_, line_);
+
+    if (out.empty()) {
+        Stroke s{out, line_, {}};
+        const std::uint32_t roll = dice_.below(100);
+        const engine::Rect* box = nullptr;
+        if (roll < 30 && (t.hint || t.rub)) {
+            if (t.hint) {
+                followHint(t, out);
+            } else {
+                s.down(near(*t.rub, 10));
+                s.rub(static_cast<float>(dice_.between(8, 60)), dice_.between(20, 300));
+                s.up();
+            }
+        } else if (roll < 48) {
+            dragTool(t, out);
+        } else if (roll < 58 && (box = pick(t.items))) {
+            s.at(CommandKind::Tap, pointIn(*box));
+        } else if (roll < 68 && !t.sprites.empty()) {
+            box = dice_.below(2) ? pick(t.offered) : nullptr;
+            s.at(CommandKind::Tap, pointIn(box ? *box : *pick(t.sprites)));
+        } else if (roll < 74) {
+            const engine::Rect* at = pick(dice_.below(2) ? t.unseen : t.sprites);
+            s.down(t.rub && dice_.below(2) ? near(*t.rub, 10) : at ? pointIn(*at) : anywhere());
+            s.rub(static_cast<float>(dice_.between(8, 90)), dice_.between(10, 240));
+            s.up();
+        } else if (roll < 78) {
+            const engine::Rect* at = pick(dice_.below(2) ? t.unseen : t.sprites);
+            s.down(at ? pointIn(*at) : anywhere());
+            s.hold(dice_.between(6, 240));
+            s.up();
+        } else if (roll < 81) {
+            // The ways out, kept rare inside the chosen level, so a visit goes deep.
+            if (!inChosen || dice_.below(4) == 0) {
+                if (dice_.below(2) && (box = pick(t.home)))
+                    s.at(CommandKind::Tap, pointIn(*box));
+                else
+                    s.add(CommandKind::KeyBack);
+            }
+        } else if (roll < 83) {
+            s.add(CommandKind::Background);
+            s.add(CommandKind::Wait, {dice_.frames(3, 30)});
+            s.add(CommandKind::Foreground);
+        } else if (roll < 92) {
+            dragTool(t, out);
+        } else {
+            out = blind_.next();
+            for (Command& c : out) c.line = line_;
+            return out;
+        }
+    }
+    out.push_back({CommandKind::Wait, line_, {dice_.frames(0, 12)}, {}, {}, false, {}});
+    return out;
+}
+
+}  // namespace sim

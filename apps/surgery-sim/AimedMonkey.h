@@ -1,0 +1,55 @@
+// The aimed monkey: every choice still drawn from its seeded dice, but aimed
+// at what the running scene offers, read before each event (TouchTargets):
+// taps on menu items and seen sprites, drags from an offered tool to a random
+// point, an unseen node the level hit-tests or the hint's end, the hint's own
+// drag or tap, rubs and holds of random length (also at the end of a drag,
+// the finger kept down), the back key, background and foreground pairs, and
+// now and then a blind event. With a chosen level it mostly takes the way
+// back in when it finds itself outside. The same seed and the same game give
+// the same events, so its written events replay as a script.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Monkey.h"
+#include "Script.h"
+#include "TouchTargets.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace sim {
+
+class AimedMonkey {
+public:
+    // The longest event: a drag with a rub or a hold at its end.
+    static constexpr double kLongestEventSeconds = 9.0;
+
+    // level: 1 to 10 to keep going back into it; 0 for none.
+    AimedMonkey(std::uint32_t seed, engine::Engine& engine, int level = 0);
+    // One event as script commands, ending in a wait.
+    std::vector<Command> next();
+
+private:
+    struct Stroke;
+
+    engine::Vec2 pointIn(const engine::Rect& box);
+    engine::Vec2 near(engine::Vec2 p, std::uint32_t spread);
+    engine::Vec2 anywhere();
+    const engine::Rect* pick(const std::vector<engine::Rect>& boxes);
+    engine::Vec2 dragEnd(const TouchTargets& t);
+    void followHint(const TouchTargets& t, std::vector<Command>& out);
+    void dragTool(const TouchTargets& t, std::vector<Command>& out);
+    // After a drag reaches its end with the finger down: lift, rub or hold.
+    void finish(Stroke& s);
+
+    engine::Engine& engine_;
+    int level_;
+    MonkeyDice dice_;
+    Monkey blind_;
+    int line_ = 0;
+};
+
+}  // namespace sim
