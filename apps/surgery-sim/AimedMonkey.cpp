@@ -5,6 +5,11 @@
 
 #include "LevelReach.h"
 #include "LevelWay.h"
+#include "Classes/HintAnimation.h"
+#include "Classes/SettingPanel.h"
+#include "engine/Engine.h"
+#include "engine/nodes/Scene.h"
+#include "engine/scenes/SceneManager.h"
 
 namespace sim {
 
@@ -139,7 +144,132 @@ void AimedMonkey::dragTool(const TouchTargets& t, std::vector<Command>& out) {
     finish(s);
 }
 
+std::vector<std::pair<const void*, AimedMonkey::Place>> AimedMonkey::places(engine::Engine& engine) {
+    std::vector<std::pair<const void*, Place>> out;
+    engine::Scene* scene = engine.sceneManager().getRunningScene();
+    if (!scene) return out;
+    auto walk = [&](auto& self, engine::Node* node, bool seen) -> void {
+        if (dynamic_cast<HintAnimation*>(node) || dynamic_cast<SettingPanel*>(node)) return;
+        seen = seen && node->isVisible();
+        if (engine::Node* parent = node->getParent())
+            out.push_back({node, {parent->getNodeToWorldTransform().apply(node->getPosition()),
+                                  seen && node->getOpacity() > 0}});
+        for (engine::Node* child : node->getChildren()) self(self, child, seen);
+    };
+    walk(walk, scene, true);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
+void AimedMonkey::startSteer(const TouchTargets& t, std::vector<Command>& out) {
+    Steer st;
+    const engine::Rect* from = pick(t.offered);
+    if (t.hint && t.hint->drag && dice_.below(100) < 70) {
+        st.finger = near(t.hint->start, 10);
+        st.goal = {t.hint->end, false};
+    } else {
+        st.finger = from ? pointIn(*from) : !t.sprites.empty() ? pointIn(*pick(t.sprites)) : anywhere();
+        const std::uint32_t roll = dice_.below(100);
+        const engine::Rect* to = nullptr;
+        if (roll < 60 && (to = pick(t.unseen)))
+            st.goal = {{to->getMidX(), to->getMidY()}, true};
+        else if (roll < 75 && t.hint)
+            st.goal = {t.hint->end, false};
+        else if (roll < 90 && (to = pick(t.sprites)))
+            st.goal = {{to->getMidX(), to->getMidY()}, false};
+        else
+            st.goal = {anywhere(), dice_.below(2) == 0};
+    }
+    // Marks, pins and cuts stand in a row: now and then the tip goes on to the next ones.
+    if (dice_.below(2) == 0) st.chainLeft = static_cast<int>(dice_.between(1, 8));
+    st.speed = static_cast<float>(dice_.between(3, 24));
+    st.framesLeft = dice_.between(60, 480);
+    Stroke s{out, line_, {}};
+    s.down(st.finger);
+    st.finger = s.finger;
+    st.lastFinger = st.finger;
+    st.last = places(engine_);
+    steer_ = std::move(st);
+}
+
+bool AimedMonkey::chainOn(Steer& st, engine::Vec2 tip) {
+    if (st.chainLeft-- <= 0) return false;
+    st.met.push_back(st.goal.at);
+    const TouchTargets t = TouchTargets::survey(engine_);
+    const engine::Rect* nearest = nullptr;
+    float best = 250;
+    for (const engine::Rect& r : t.unseen) {
+        const engine::Vec2 c{r.getMidX(), r.getMidY()};
+        const bool met = std::any_of(st.met.begin(), st.met.end(),
+                                     [&](engine::Vec2 g) { return std::hypot(g.x - c.x, g.y - c.y) < 2; });
+        const float d = std::hypot(c.x - tip.x, c.y - tip.y);
+        if (!met && d < best) best = d, nearest = &r;
+    }
+    if (!nearest) return false;
+    st.goal = {{nearest->getMidX(), nearest->getMidY()}, true};
+    return true;
+}
+
+std::vector<Command> AimedMonkey::endSteer(Stroke& s, std::vector<Command>& out) {
+    steer_.reset();
+    finish(s);
+    out.push_back({CommandKind::Wait, line_, {dice_.frames(0, 12)}, {}, {}, false, {}});
+    return out;
+}
+
+std::vector<Command> AimedMonkey::stepSteer() {
+    Steer& st = *steer_;
+    std::vector<Command> out;
+    Stroke s{out, line_, st.finger};
+    std::vector<std::pair<const void*, Place>> now = places(engine_);
+    const engine::Vec2 moved{st.finger.x - st.lastFinger.x, st.finger.y - st.lastFinger.y};
+    if (std::hypot(moved.x, moved.y) > 0.5f) {
+        // What moved as the finger did is carried; keep what was found while it still is.
+        const void* seen = nullptr;
+        const void* unseen = nullptr;
+        bool keepsSeen = false, keepsUnseen = false;
+        std::size_t j = 0;
+        for (const auto& [node, place] : now) {
+            while (j < st.last.size() && st.last[j].first < node) ++j;
+            if (j == st.last.size() || st.last[j].first != node) continue;
+            const engine::Vec2 was = st.last[j].second.at;
+            if (std::hypot(place.at.x - was.x - moved.x, place.at.y - was.y - moved.y) > 0.6f) continue;
+            keepsSeen = keepsSeen || node == st.carriedSeen;
+            keepsUnseen = keepsUnseen || node == st.carriedUnseen;
+            const void*& first = place.seen ? seen : unseen;
+            if (!first) first = node;
+        }
+        if (!keepsSeen) st.carriedSeen = seen;
+        if (!keepsUnseen) st.carriedUnseen = unseen;
+    }
+    engine::Vec2 tool = st.finger, tip = st.finger;
+    for (const auto& [node, place] : now) {
+        if (node == st.carriedSeen) tool = place.at;
+        if (node == st.carriedUnseen) tip = place.at;
+    }
+    st.last = std::move(now);
+    st.lastFinger = st.finger;
+
+    if (--st.framesLeft <= 0) return endSteer(s, out);
+    const engine::Vec2 current = st.goal.byUnseen ? tip : tool;
+    engine::Vec2 err{st.goal.at.x - current.x, st.goal.at.y - current.y};
+    float dist = std::hypot(err.x, err.y);
+    if (dist < 4) {
+        if (!chainOn(st, tip)) return endSteer(s, out);
+        err = {st.goal.at.x - tip.x, st.goal.at.y - tip.y};
+        dist = std::hypot(err.x, err.y);
+    }
+    const float step = std::min(dist, st.speed);
+    // With nothing to go, a nudge still shows what the finger carries.
+    err = dist > 0 ? engine::Vec2{err.x / dist * step, err.y / dist * step} : engine::Vec2{0, st.speed};
+    s.add(CommandKind::Wait, {kFrame});
+    s.at(CommandKind::Move, {st.finger.x + err.x, st.finger.y + err.y});
+    st.finger = s.finger;
+    return out;
+}
+
 std::vector<Command> AimedMonkey::next() {
+    if (steer_) return stepSteer();
     ++line_;
     const TouchTargets t = TouchTargets::survey(engine_);
     std::vector<Command> out;
@@ -160,7 +290,8 @@ std::vector<Command> AimedMonkey::next() {
                 s.up();
             }
         } else if (roll < 48) {
-            dragTool(t, out);
+            startSteer(t, out);
+            return out;
         } else if (roll < 58 && (box = pick(t.items))) {
             s.at(CommandKind::Tap, pointIn(*box));
         } else if (roll < 68 && !t.sprites.empty()) {
@@ -178,7 +309,7 @@ std::vector<Command> AimedMonkey::next() {
             s.up();
         } else if (roll < 81) {
             // The ways out, kept rare inside the chosen level, so a visit goes deep.
-            if (!inChosen || dice_.below(4) == 0) {
+            if (!inChosen || dice_.below(16) == 0) {
                 if (dice_.below(2) && (box = pick(t.home)))
                     s.at(CommandKind::Tap, pointIn(*box));
                 else
@@ -192,6 +323,8 @@ std::vector<Command> AimedMonkey::next() {
             dragTool(t, out);
         } else {
             out = blind_.next();
+            // Inside the chosen level, most of the blind back keys are let go.
+            if (inChosen && out.front().kind == CommandKind::KeyBack && dice_.below(8) != 0) out.erase(out.begin());
             for (Command& c : out) c.line = line_;
             return out;
         }

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "Monkey.h"
@@ -29,11 +31,41 @@ public:
 
     // level: 1 to 10 to keep going back into it; 0 for none.
     AimedMonkey(std::uint32_t seed, engine::Engine& engine, int level = 0);
-    // One event as script commands, ending in a wait.
+    // One event as script commands, ending in a wait; or, while the event
+    // steers a tool, its next frame (continues() says so).
     std::vector<Command> next();
+    bool continues() const { return steer_.has_value(); }
 
 private:
     struct Stroke;
+    // A drag steered frame by frame: what the finger carries (the nodes that
+    // moved with it) is brought to each goal in turn, the seen tool to the
+    // hint's end or an unseen tip to the nodes the level hit-tests.
+    struct Place {
+        engine::Vec2 at;
+        bool seen = false;
+    };
+    struct Goal {
+        engine::Vec2 at;
+        bool byUnseen = false;  // bring the carried unseen tip there, else the carried tool
+    };
+    struct Steer {
+        engine::Vec2 finger, lastFinger;
+        Goal goal;
+        int chainLeft = 0;  // goals still to come: each the nearest target not yet met
+        std::vector<engine::Vec2> met;
+        float speed = 10;
+        long framesLeft = 0;
+        // Compared, never followed: they may be gone.
+        const void* carriedSeen = nullptr;
+        const void* carriedUnseen = nullptr;
+        std::vector<std::pair<const void*, Place>> last;
+    };
+    static std::vector<std::pair<const void*, Place>> places(engine::Engine& engine);
+    void startSteer(const TouchTargets& t, std::vector<Command>& out);
+    std::vector<Command> stepSteer();
+    bool chainOn(Steer& st, engine::Vec2 tip);
+    std::vector<Command> endSteer(Stroke& s, std::vector<Command>& out);
 
     engine::Vec2 pointIn(const engine::Rect& box);
     engine::Vec2 near(engine::Vec2 p, std::uint32_t spread);
@@ -50,6 +82,7 @@ private:
     MonkeyDice dice_;
     Monkey blind_;
     int line_ = 0;
+    std::optional<Steer> steer_;
 };
 
 }  // namespace sim

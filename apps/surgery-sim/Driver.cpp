@@ -181,7 +181,13 @@ int Driver::playMonkey(long events, std::ostream* replay, MonkeyPlan plan) {
     Monkey blind(options_.seed);
     AimedMonkey aimed(options_.seed, *engine_, plan.level);
     for (long i = 0; i < events; ++i) {
-        if (int status = playEvent(plan.aimed ? aimed.next() : blind.next())) return status;
+        if (!plan.aimed) {
+            if (int status = playEvent(blind.next())) return status;
+            continue;
+        }
+        do {
+            if (int status = playEvent(aimed.next())) return status;
+        } while (aimed.continues());
     }
     if (replay) replay->flush();
     return kExitOk;
