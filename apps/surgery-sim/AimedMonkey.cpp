@@ -128,9 +128,16 @@ void AimedMonkey::followHint(const TouchTargets& t, std::vector<Command>& out) {
         s.down(pointIn(*pick(t.offered)));
         s.moveTo(near(t.hint->start, 15), dice_.between(15, 90));
         finish(s);
+    } else if (roll < 80) {
+        // A spot to tap may want a few taps, as tongs open and close.
+        const std::uint32_t taps = dice_.below(2) ? 1 : dice_.between(2, 8);
+        for (std::uint32_t i = 0; i < taps; ++i) {
+            if (i > 0) s.hold(dice_.between(12, 30));
+            s.at(CommandKind::Tap, near(t.hint->start, 10));
+        }
     } else {
         s.down(near(t.hint->start, 10));
-        s.hold(roll < 80 ? 1 : dice_.between(10, 120));
+        s.hold(dice_.between(10, 120));
         s.up();
     }
 }
@@ -164,9 +171,15 @@ std::vector<std::pair<const void*, AimedMonkey::Place>> AimedMonkey::places(engi
 void AimedMonkey::startSteer(const TouchTargets& t, std::vector<Command>& out) {
     Steer st;
     const engine::Rect* from = pick(t.offered);
-    if (t.hint && t.hint->drag && dice_.below(100) < 70) {
+    const std::uint32_t hinted = dice_.below(100);
+    if (t.hint && t.hint->drag && hinted < 40) {
         st.finger = near(t.hint->start, 10);
         st.goal = {t.hint->end, false};
+    } else if (t.hint && t.hint->drag && hinted < 70) {
+        // Along the hint's path with the tip, as a cut or a stroke goes.
+        st.finger = from ? pointIn(*from) : near(t.hint->start, 10);
+        st.goal = {t.hint->start, true};
+        st.then = Goal{t.hint->end, true};
     } else {
         st.finger = from ? pointIn(*from) : !t.sprites.empty() ? pointIn(*pick(t.sprites)) : anywhere();
         const std::uint32_t roll = dice_.below(100);
@@ -181,9 +194,13 @@ void AimedMonkey::startSteer(const TouchTargets& t, std::vector<Command>& out) {
             st.goal = {anywhere(), dice_.below(2) == 0};
     }
     // Marks, pins and cuts stand in a row: now and then the tip goes on to the next ones.
-    if (dice_.below(2) == 0) st.chainLeft = static_cast<int>(dice_.between(1, 8));
-    st.speed = static_cast<float>(dice_.between(3, 24));
-    st.framesLeft = dice_.between(60, 480);
+    const std::uint32_t chain = dice_.below(100);
+    if (chain < 35)
+        st.chainLeft = static_cast<int>(dice_.between(1, 8));
+    else if (chain < 50)
+        st.chainLeft = static_cast<int>(dice_.between(9, 40));
+    st.speed = static_cast<float>(dice_.between(2, 24));
+    st.framesLeft = dice_.between(60, st.chainLeft > 8 ? 900 : 480);
     Stroke s{out, line_, {}};
     s.down(st.finger);
     st.finger = s.finger;
@@ -193,8 +210,13 @@ void AimedMonkey::startSteer(const TouchTargets& t, std::vector<Command>& out) {
 }
 
 bool AimedMonkey::chainOn(Steer& st, engine::Vec2 tip) {
-    if (st.chainLeft-- <= 0) return false;
     st.met.push_back(st.goal.at);
+    if (st.then) {
+        st.goal = *st.then;
+        st.then.reset();
+        return true;
+    }
+    if (st.chainLeft-- <= 0) return false;
     const TouchTargets t = TouchTargets::survey(engine_);
     const engine::Rect* nearest = nullptr;
     float best = 250;
@@ -256,7 +278,8 @@ std::vector<Command> AimedMonkey::stepSteer() {
     float dist = std::hypot(err.x, err.y);
     if (dist < 4) {
         if (!chainOn(st, tip)) return endSteer(s, out);
-        err = {st.goal.at.x - tip.x, st.goal.at.y - tip.y};
+        const engine::Vec2 from = st.goal.byUnseen ? tip : tool;
+        err = {st.goal.at.x - from.x, st.goal.at.y - from.y};
         dist = std::hypot(err.x, err.y);
     }
     const float step = std::min(dist, st.speed);
@@ -295,8 +318,15 @@ std::vector<Command> AimedMonkey::next() {
         } else if (roll < 58 && (box = pick(t.items))) {
             s.at(CommandKind::Tap, pointIn(*box));
         } else if (roll < 68 && !t.sprites.empty()) {
-            box = dice_.below(2) ? pick(t.offered) : nullptr;
-            s.at(CommandKind::Tap, pointIn(box ? *box : *pick(t.sprites)));
+            // The tool offered, a seen sprite, or a spot the level hit-tests.
+            const std::uint32_t which = dice_.below(3);
+            box = which == 0 ? pick(t.offered) : which == 1 ? pick(t.unseen) : nullptr;
+            const engine::Vec2 at = pointIn(box ? *box : *pick(t.sprites));
+            const std::uint32_t taps = dice_.below(4) ? 1 : dice_.between(2, 6);
+            for (std::uint32_t i = 0; i < taps; ++i) {
+                if (i > 0) s.hold(dice_.between(12, 30));
+                s.at(CommandKind::Tap, at);
+            }
         } else if (roll < 74) {
             const engine::Rect* at = pick(dice_.below(2) ? t.unseen : t.sprites);
             s.down(t.rub && dice_.below(2) ? near(*t.rub, 10) : at ? pointIn(*at) : anywhere());

@@ -26,9 +26,6 @@ namespace sim {
 
 class AimedMonkey {
 public:
-    // The longest event: a drag with a rub or a hold at its end.
-    static constexpr double kLongestEventSeconds = 9.0;
-
     // level: 1 to 10 to keep going back into it; 0 for none.
     AimedMonkey(std::uint32_t seed, engine::Engine& engine, int level = 0);
     // One event as script commands, ending in a wait; or, while the event
@@ -52,6 +49,7 @@ private:
     struct Steer {
         engine::Vec2 finger, lastFinger;
         Goal goal;
+        std::optional<Goal> then;  // a second goal, set at the start
         int chainLeft = 0;  // goals still to come: each the nearest target not yet met
         std::vector<engine::Vec2> met;
         float speed = 10;

@@ -63,9 +63,9 @@ usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--ass
   --monkey-script FILE  write the monkey's events as a script that replays them
   --aimed               with --monkey: aim each event at what the screen offers
                         (menu items, seen sprites, the tool offered, the nodes the
-                        level hit-tests, the hint's drag or tap), with rubs and
-                        holds at a drag's end, still set by --seed; an event
-                        lasts up to 9 s
+                        level hit-tests, the hint's drag or tap), steering what
+                        the finger carries onto them, with rubs and holds at a
+                        drag's end, still set by --seed; an event lasts up to 21 s
   --monkey-level N      with --monkey: first play the way into level N (1 to 10);
                         aimed, the monkey mostly goes back in when it is out
 After a monkey run, its reach goes to standard output: the scenes entered, and
