@@ -129,12 +129,10 @@ void AimedMonkey::followHint(const TouchTargets& t, std::vector<Command>& out) {
         s.moveTo(near(t.hint->start, 15), dice_.between(15, 90));
         finish(s);
     } else if (roll < 80) {
-        // A spot to tap may want a few taps, as tongs open and close.
-        const std::uint32_t taps = dice_.below(2) ? 1 : dice_.between(2, 8);
-        for (std::uint32_t i = 0; i < taps; ++i) {
-            if (i > 0) s.hold(dice_.between(12, 30));
-            s.at(CommandKind::Tap, near(t.hint->start, 10));
-        }
+        // A spot to tap may want a few taps, as tongs open and close; the
+        // hand may move on after each.
+        s.at(CommandKind::Tap, near(t.hint->start, 8));
+        if (dice_.below(2)) tapsLeft_ = static_cast<int>(dice_.between(1, 7));
     } else {
         s.down(near(t.hint->start, 10));
         s.hold(dice_.between(10, 120));
@@ -158,9 +156,11 @@ std::vector<std::pair<const void*, AimedMonkey::Place>> AimedMonkey::places(engi
     auto walk = [&](auto& self, engine::Node* node, bool seen) -> void {
         if (dynamic_cast<HintAnimation*>(node) || dynamic_cast<SettingPanel*>(node)) return;
         seen = seen && node->isVisible();
-        if (engine::Node* parent = node->getParent())
-            out.push_back({node, {parent->getNodeToWorldTransform().apply(node->getPosition()),
+        if (engine::Node* parent = node->getParent()) {
+            const engine::AffineTransform toWorld = parent->getNodeToWorldTransform();
+            out.push_back({node, {toWorld.apply(node->getPosition()), toWorld.apply(node->getBoundingBox()),
                                   seen && node->getOpacity() > 0}});
+        }
         for (engine::Node* child : node->getChildren()) self(self, child, seen);
     };
     walk(walk, scene, true);
@@ -184,7 +184,14 @@ void AimedMonkey::startSteer(const TouchTargets& t, std::vector<Command>& out) {
         st.finger = from ? pointIn(*from) : !t.sprites.empty() ? pointIn(*pick(t.sprites)) : anywhere();
         const std::uint32_t roll = dice_.below(100);
         const engine::Rect* to = nullptr;
-        if (roll < 60 && (to = pick(t.unseen)))
+        if (roll < 30 && t.hint && !t.unseen.empty()) {
+            // The target nearest to where the hint points: where a row of pins starts.
+            const engine::Vec2 h = t.hint->end;
+            const auto d = [&](const engine::Rect& r) { return std::hypot(r.getMidX() - h.x, r.getMidY() - h.y); };
+            to = &*std::min_element(t.unseen.begin(), t.unseen.end(),
+                                    [&](const engine::Rect& a, const engine::Rect& b) { return d(a) < d(b); });
+            st.goal = {{to->getMidX(), to->getMidY()}, true};
+        } else if (roll < 60 && (to = pick(t.unseen)))
             st.goal = {{to->getMidX(), to->getMidY()}, true};
         else if (roll < 75 && t.hint)
             st.goal = {t.hint->end, false};
@@ -199,6 +206,8 @@ void AimedMonkey::startSteer(const TouchTargets& t, std::vector<Command>& out) {
         st.chainLeft = static_cast<int>(dice_.between(1, 8));
     else if (chain < 50)
         st.chainLeft = static_cast<int>(dice_.between(9, 40));
+    st.boxTip = {static_cast<float>(dice_.below(3)) / 2, static_cast<float>(dice_.below(3)) / 2};
+    st.dwell = dice_.below(2) ? 0 : dice_.between(1, 12);
     st.speed = static_cast<float>(dice_.between(2, 24));
     st.framesLeft = dice_.between(60, st.chainLeft > 8 ? 900 : 480);
     Stroke s{out, line_, {}};
@@ -265,9 +274,15 @@ std::vector<Command> AimedMonkey::stepSteer() {
         if (!keepsUnseen) st.carriedUnseen = unseen;
     }
     engine::Vec2 tool = st.finger, tip = st.finger;
+    bool tipFound = false;
     for (const auto& [node, place] : now) {
-        if (node == st.carriedSeen) tool = place.at;
-        if (node == st.carriedUnseen) tip = place.at;
+        if (node == st.carriedSeen) {
+            tool = place.at;
+            if (!tipFound)
+                tip = {place.box.getMinX() + place.box.size.width * st.boxTip.x,
+                       place.box.getMinY() + place.box.size.height * st.boxTip.y};
+        }
+        if (node == st.carriedUnseen) tip = place.at, tipFound = true;
     }
     st.last = std::move(now);
     st.lastFinger = st.finger;
@@ -277,6 +292,12 @@ std::vector<Command> AimedMonkey::stepSteer() {
     engine::Vec2 err{st.goal.at.x - current.x, st.goal.at.y - current.y};
     float dist = std::hypot(err.x, err.y);
     if (dist < 4) {
+        if (st.dwellLeft < 0) st.dwellLeft = st.dwell;
+        if (st.dwellLeft-- > 0) {
+            s.add(CommandKind::Wait, {kFrame});
+            return out;
+        }
+        st.dwellLeft = -1;
         if (!chainOn(st, tip)) return endSteer(s, out);
         const engine::Vec2 from = st.goal.byUnseen ? tip : tool;
         err = {st.goal.at.x - from.x, st.goal.at.y - from.y};
@@ -293,6 +314,15 @@ std::vector<Command> AimedMonkey::stepSteer() {
 
 std::vector<Command> AimedMonkey::next() {
     if (steer_) return stepSteer();
+    if (tapsLeft_ > 0) {
+        --tapsLeft_;
+        std::vector<Command> out;
+        const TouchTargets t = TouchTargets::survey(engine_);
+        Stroke s{out, line_, {}};
+        s.hold(dice_.between(12, 30));
+        if (t.hint && !t.hint->drag) s.at(CommandKind::Tap, near(t.hint->start, 8));
+        return out;
+    }
     ++line_;
     const TouchTargets t = TouchTargets::survey(engine_);
     std::vector<Command> out;
@@ -304,7 +334,7 @@ std::vector<Command> AimedMonkey::next() {
         Stroke s{out, line_, {}};
         const std::uint32_t roll = dice_.below(100);
         const engine::Rect* box = nullptr;
-        if (roll < 30 && (t.hint || t.rub)) {
+        if (roll < 25 && (t.hint || t.rub)) {
             if (t.hint) {
                 followHint(t, out);
             } else {
@@ -312,12 +342,12 @@ std::vector<Command> AimedMonkey::next() {
                 s.rub(static_cast<float>(dice_.between(8, 60)), dice_.between(20, 300));
                 s.up();
             }
-        } else if (roll < 48) {
+        } else if (roll < 55) {
             startSteer(t, out);
             return out;
-        } else if (roll < 58 && (box = pick(t.items))) {
+        } else if (roll < 62 && (box = pick(t.items))) {
             s.at(CommandKind::Tap, pointIn(*box));
-        } else if (roll < 68 && !t.sprites.empty()) {
+        } else if (roll < 70 && !t.sprites.empty()) {
             // The tool offered, a seen sprite, or a spot the level hit-tests.
             const std::uint32_t which = dice_.below(3);
             box = which == 0 ? pick(t.offered) : which == 1 ? pick(t.unseen) : nullptr;
@@ -327,7 +357,7 @@ std::vector<Command> AimedMonkey::next() {
                 if (i > 0) s.hold(dice_.between(12, 30));
                 s.at(CommandKind::Tap, at);
             }
-        } else if (roll < 74) {
+        } else if (roll < 75) {
             const engine::Rect* at = pick(dice_.below(2) ? t.unseen : t.sprites);
             s.down(t.rub && dice_.below(2) ? near(*t.rub, 10) : at ? pointIn(*at) : anywhere());
             s.rub(static_cast<float>(dice_.between(8, 90)), dice_.between(10, 240));
@@ -350,6 +380,10 @@ std::vector<Command> AimedMonkey::next() {
             s.add(CommandKind::Wait, {dice_.frames(3, 30)});
             s.add(CommandKind::Foreground);
         } else if (roll < 92) {
+            if (dice_.below(2)) {
+                startSteer(t, out);
+                return out;
+            }
             dragTool(t, out);
         } else {
             out = blind_.next();

@@ -1,12 +1,16 @@
 // The aimed monkey: every choice still drawn from its seeded dice, but aimed
 // at what the running scene offers, read before each event (TouchTargets):
-// taps on menu items and seen sprites, drags from an offered tool to a random
-// point, an unseen node the level hit-tests or the hint's end, the hint's own
-// drag or tap, rubs and holds of random length (also at the end of a drag,
-// the finger kept down), the back key, background and foreground pairs, and
-// now and then a blind event. With a chosen level it mostly takes the way
-// back in when it finds itself outside. The same seed and the same game give
-// the same events, so its written events replay as a script.
+// taps on menu items, seen sprites and the spots the level hit-tests, the
+// hint's tap (again where the hand moves on), drags from an offered tool to a
+// random point, an unseen node or the hint's end, rubs and holds of random
+// length (also at a drag's end, the finger kept down), the back key,
+// background and foreground pairs, and now and then a blind event. A steered
+// drag is played a frame at a time: the nodes that moved as the finger did
+// are what it carries, and the tool, or its unseen tip (or a corner of the
+// tool's box where no tip moves), is brought to the goal, along the hint's
+// path or on from one target to the nearest next, as pins and marks stand in
+// a row. With a chosen level it mostly takes the way back in when outside.
+// The same seed and game give the same events, so they replay as a script.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +35,7 @@ public:
     // One event as script commands, ending in a wait; or, while the event
     // steers a tool, its next frame (continues() says so).
     std::vector<Command> next();
-    bool continues() const { return steer_.has_value(); }
+    bool continues() const { return steer_.has_value() || tapsLeft_ > 0; }
 
 private:
     struct Stroke;
@@ -40,6 +44,7 @@ private:
     // hint's end or an unseen tip to the nodes the level hit-tests.
     struct Place {
         engine::Vec2 at;
+        engine::Rect box;
         bool seen = false;
     };
     struct Goal {
@@ -54,6 +59,11 @@ private:
         std::vector<engine::Vec2> met;
         float speed = 10;
         long framesLeft = 0;
+        // Frames to stay at each goal (a stitch may take a moment); the ones left at this one.
+        long dwell = 0, dwellLeft = -1;
+        // Where the tip is on the tool's box when no unseen node moves with
+        // it: some levels test a corner or an edge of the tool's picture.
+        engine::Vec2 boxTip{0.5f, 0.5f};
         // Compared, never followed: they may be gone.
         const void* carriedSeen = nullptr;
         const void* carriedUnseen = nullptr;
@@ -81,6 +91,7 @@ private:
     Monkey blind_;
     int line_ = 0;
     std::optional<Steer> steer_;
+    int tapsLeft_ = 0;  // taps still to come on the tap hint, wherever it moves
 };
 
 }  // namespace sim

@@ -1,7 +1,6 @@
 #include "LevelReach.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <ostream>
 
 #include "Classes/Phase10_InsideHeartSurgery.h"
@@ -104,11 +103,6 @@ void LevelReach::endVisit() {
         l.bestSteps = std::max(l.bestSteps, reached);
         if (visiting_->steps > 0 && reached >= visiting_->steps) ++l.allSteps;
         if (completedNow_) ++l.completed;
-        if (std::getenv("MONKEY_DEBUG")) {
-            std::fprintf(stderr, "visit %d:", visiting_->number);
-            for (int v : seen_) std::fprintf(stderr, " %d", v);
-            std::fprintf(stderr, "\n");
-        }
     }
     visiting_ = nullptr;
     seen_.clear();
