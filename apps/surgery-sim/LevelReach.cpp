@@ -6,6 +6,7 @@
 #include "Classes/Phase10_InsideHeartSurgery.h"
 #include "Classes/Phase1_BabyBornView.h"
 #include "Classes/Phase2.h"
+#include "Classes/Phase3_HeadSurgery.h"
 #include "Classes/Phase4_ElbowSurgeryView.h"
 #include "Classes/Phase5_HeartSurgery.h"
 #include "Classes/Phase6_WoodInjuryView.h"
@@ -46,7 +47,7 @@ int nextTrayStep(engine::Node* layer) {
 constexpr LevelInfo kLevels[] = {
     {1, "Phase1_BabyBornView", 10, &toolInHand<Phase1_BabyBornView>},
     {2, "Phase2", 17, &kneeStep},
-    {3, "Phase3_HeadSurgery", 0, nullptr},
+    {3, "Phase3_HeadSurgery", 21, &toolInHand<Phase3_HeadSurgery>},
     {4, "Phase4_ElbowSurgeryView", 21, &toolInHand<Phase4_ElbowSurgeryView>},
     {5, "Phase5_HeartSurgery", 15, &nextTrayStep<Phase5_HeartSurgery>},
     {6, "Phase6_WoodInjuryView", 10, &toolInHand<Phase6_WoodInjuryView>},

@@ -115,6 +115,7 @@ TEST_P(ReachOfAWholePlay, IsEveryStepAndTheCelebration) {
 INSTANTIATE_TEST_SUITE_P(Levels, ReachOfAWholePlay,
                          testing::Values(WholePlay{"tests/e2e/level1/whole-level.script", 1},
                                          WholePlay{"tests/e2e/level2/whole-level.script", 2},
+                                         WholePlay{"tests/e2e/level3/whole-level.script", 3},
                                          WholePlay{"tests/e2e/level4/whole-level.script", 4},
                                          WholePlay{"tests/e2e/heart/whole-level.script", 5},
                                          WholePlay{"tests/e2e/level6/whole-level.script", 6},
@@ -126,18 +127,18 @@ TEST(LevelReach, AVisitCountsEachStepOnceAndEndsWithTheScene) {
     sim::LevelReach reach;
     auto scene = [&](const char* name) { reach.record({{"event", "scene"}, {"name", name}}); };
     scene("Level_Screen");
-    scene("Phase3_HeadSurgery");
+    scene("Phase9_HeadSurgery2");
     scene("TransitionRoundFade");
     reach.record({{"event", "particle"}, {"file", "PhaseCompleteParticle.plist"}});  // after the level: not its own
-    scene("Phase3_HeadSurgery");
+    scene("Phase9_HeadSurgery2");
     std::ostringstream out;
     reach.write(out);
     const std::string report = "\n" + out.str();
-    EXPECT_NE(report.find("scenes entered: Level_Screen 1 Phase3_HeadSurgery 2 TransitionRoundFade 1\n"),
+    EXPECT_NE(report.find("scenes entered: Level_Screen 1 Phase9_HeadSurgery2 2 TransitionRoundFade 1\n"),
               std::string::npos)
         << report;
-    EXPECT_EQ(reachedIn(report, 3).visits, 2) << report;
-    EXPECT_EQ(reachedIn(report, 3).completed, 0) << report;
+    EXPECT_EQ(reachedIn(report, 9).visits, 2) << report;
+    EXPECT_EQ(reachedIn(report, 9).completed, 0) << report;
     EXPECT_NE(report.find("level 1 Phase1_BabyBornView: not entered"), std::string::npos) << report;
 }
 
