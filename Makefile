@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup build build-asan play test test-main test-asan bench store-kills clean
+.PHONY: setup build build-asan play test test-main test-asan soak bench store-kills clean
 
 setup:
 	@bash scripts/setup
@@ -33,6 +33,10 @@ test-asan: build-asan
 # The store killed with SIGKILL at 1,000 random moments (`make test` kills it 60 times).
 store-kills: build
 	@SURGERY_STORE_KILLS=1000 $(BUILD)/tests/engine_tests --gtest_filter='StoreKilled.*'
+
+# 1,000,000 monkey events over every screen and level under the sanitizers.
+soak: build-asan
+	@bash scripts/soak $(ASAN_BUILD) $(JOBS)
 
 bench: build
 	@bash scripts/bench $(BUILD)

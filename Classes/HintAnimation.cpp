@@ -74,6 +74,7 @@ bool HintAnimation::init() {
 
 void HintAnimation::OneWayHintAnimation(float delay, float startX, float startY, float endX, float endY, int repeat,
                                         int moveSeconds) {
+    shown_ = {Shown::Drag, {startX, startY}, {endX, endY}};
     hand->stopAllActions();
     hand->setScale(1.0f);
     hand->setRotation(0);
@@ -90,14 +91,19 @@ void HintAnimation::OneWayHintAnimation(float delay, float startX, float startY,
                                              engine::Repeat::create(cycle, repeat > 0 ? repeat : 0)));
 }
 
-void HintAnimation::HideHint() { park(hand, kParked); }
+void HintAnimation::HideHint() {
+    shown_ = {};
+    park(hand, kParked);
+}
 
 void HintAnimation::BlinkHint(engine::Vec2 point) {
+    shown_ = {Shown::Tap, point, point};
     hand->stopAllActions();
     blink(hand, point);
 }
 
 void HintAnimation::BlinkHint(engine::Vec2 point, float delay) {
+    shown_ = {Shown::Tap, point, point};
     hand->setScale(0);
     hand->stopAllActions();
     hand->runAction(
@@ -109,6 +115,7 @@ void HintAnimation::BlinkHint(engine::Vec2 point, float delay) {
 }
 
 void HintAnimation::RoundHint1(engine::Vec2 point, float, float scale) {
+    rubPoint_ = point;
     rubRing->stopAllActions();
     rubRing->setLocalZOrder(100000);
     rubRing->setRotation(0);
@@ -124,7 +131,10 @@ void HintAnimation::RoundHint1(engine::Vec2 point, float, float scale) {
     orbitArrow->runAction(turnForever(-360));
 }
 
-void HintAnimation::HideRoundHint1() { park(rubRing, kParked); }
+void HintAnimation::HideRoundHint1() {
+    rubPoint_.reset();
+    park(rubRing, kParked);
+}
 
 void HintAnimation::HideRoundHint() { park(roundRing, kParked); }
 

@@ -5,6 +5,8 @@
 // screen at opacity 0.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Geometry.h"
 #include "engine/nodes/Scene.h"
 
@@ -36,9 +38,23 @@ public:
     void ShowTapHintArrow(engine::Vec2 point, float rotation, float unused);
     void HideArrowHint();
 
+    // What the hand was last told to show, in finger points; read by the
+    // driver's aimed monkey, never by the game.
+    struct Shown {
+        enum Kind { None, Drag, Tap } kind = None;
+        engine::Vec2 start, end;  // a tap: both the point
+    };
+    const Shown& shown() const { return shown_; }
+    // The point the rub arrow circles, while it shows.
+    const std::optional<engine::Vec2>& rubPoint() const { return rubPoint_; }
+
     engine::Sprite* hand = nullptr;
     engine::Sprite* roundRing = nullptr;
     engine::Sprite* rubRing = nullptr;
     engine::Sprite* orbitArrow = nullptr;
     engine::Sprite* tapArrow = nullptr;
+
+private:
+    Shown shown_;
+    std::optional<engine::Vec2> rubPoint_;
 };

@@ -26,7 +26,7 @@ std::optional<T> parseWhole(const std::string& s, T lo, T hi) {
 const char* usageText() {
     return "usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--assets DIR]\n"
            "                   [--generated DIR] [--frames DIR [--every N]] [--draw-every-frame] [--monkey EVENTS [--monkey-script FILE]]\n"
-           "                   [--log]\n"
+           "                   [--aimed] [--monkey-level N] [--log]\n"
            "       surgery-sim --help\n";
 }
 
@@ -39,7 +39,7 @@ asks for, and writes everything the game did as JSON Lines.
 
 usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--assets DIR]
                    [--generated DIR] [--frames DIR [--every N]] [--draw-every-frame] [--monkey EVENTS [--monkey-script FILE]]
-                   [--log]
+                   [--aimed] [--monkey-level N] [--log]
 
   --seed N              seed of the game's random source and of the monkey (default 1);
                         the same seed and script give the same trace, byte for byte
@@ -64,6 +64,16 @@ usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--ass
                         screen, a short wait after each, none longer than 1.5 s;
                         set by --seed
   --monkey-script FILE  write the monkey's events as a script that replays them
+  --aimed               with --monkey: aim each event at what the screen offers
+                        (menu items, seen sprites, the tool offered, the nodes the
+                        level hit-tests, the hint's drag or tap), steering what
+                        the finger carries onto them, with rubs and holds at a
+                        drag's end, still set by --seed; an event lasts up to 21 s
+  --monkey-level N      with --monkey: first play the way into level N (1 to 10);
+                        aimed, the monkey mostly goes back in when it is out
+After a monkey run, its reach goes to standard output: the scenes entered, and
+per level the visits, the most of its steps one visit reached and the visits
+that ended in the celebration.
   --log                 also print the game's log lines on stderr
   -h, --help            this text
 
@@ -136,16 +146,16 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             cl.help = true;
             continue;
         }
-        if (flag == "--log" || flag == "--draw-every-frame") {
+        if (flag == "--log" || flag == "--draw-every-frame" || flag == "--aimed") {
             if (inlineValue) {
                 error = flag + " takes no value";
                 return std::nullopt;
             }
-            (flag == "--log" ? cl.driver.echoLog : cl.drawEveryFrame) = true;
+            (flag == "--log" ? cl.driver.echoLog : flag == "--aimed" ? cl.monkeyPlan.aimed : cl.drawEveryFrame) = true;
             continue;
         }
         static const char* const kValued[] = {"--seed", "--script", "--trace", "--data", "--assets", "--generated",
-                                              "--frames", "--every", "--monkey", "--monkey-script"};
+                                              "--frames", "--every", "--monkey", "--monkey-script", "--monkey-level"};
         bool known = false;
         for (const char* k : kValued) known = known || flag == k;
         if (!known) {
@@ -187,6 +197,13 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.monkeyEvents = *n;
+        } else if (flag == "--monkey-level") {
+            auto n = parseWhole<int>(value, 1, 10);
+            if (!n) {
+                error = "--monkey-level wants a level from 1 to 10, got \"" + value + "\"";
+                return std::nullopt;
+            }
+            cl.monkeyPlan.level = *n;
         } else if (flag == "--script") {
             cl.scriptPath = value;
         } else if (flag == "--trace") {
@@ -210,6 +227,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (monkeyScriptGiven && cl.monkeyEvents == 0) {
         error = "--monkey-script goes with --monkey EVENTS";
+        return std::nullopt;
+    }
+    if ((cl.monkeyPlan.aimed || cl.monkeyPlan.level != 0) && cl.monkeyEvents == 0) {
+        error = std::string(cl.monkeyPlan.aimed ? "--aimed" : "--monkey-level") + " goes with --monkey EVENTS";
         return std::nullopt;
     }
     return cl;
@@ -273,7 +294,11 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (status == kExitOk) status = driver.play(commands, cl->scriptPath.empty() ? "script" : cl->scriptPath);
     if (status == kExitOk && cl->monkeyEvents > 0) {
-        status = driver.playMonkey(cl->monkeyEvents, replay.is_open() ? &replay : nullptr);
+        status = driver.playMonkey(cl->monkeyEvents, replay.is_open() ? &replay : nullptr, cl->monkeyPlan);
+        if (status == kExitOk) {
+            out << "monkey: " << cl->monkeyEvents << " events, " << driver.engine().frame() / 60 << " s of play\n";
+            driver.reach().write(out);
+        }
     }
     return status;
 }

@@ -16,6 +16,7 @@ struct CommandLine {
     std::string scriptPath;
     long monkeyEvents = 0;
     std::string monkeyScriptPath;
+    MonkeyPlan monkeyPlan;
     bool drawEveryFrame = false;
     bool help = false;
 };

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "AimedMonkey.h"
+#include "LevelWay.h"
 #include "Monkey.h"
 #include "engine/render/PlaceholderPainter.h"
 #include "engine/scenes/Application.h"
@@ -158,6 +160,7 @@ int Driver::launch() {
         if (!options_.echoLog && event["event"] == "log" && event.value("tag", "") == "store") {
             say() << event.value("text", "") << "\n" << std::flush;
         }
+        reach_.record(event);
     };
     engine_ = std::make_unique<engine::Engine>(eo);
     if (dataDir_.empty()) dataDir_ = engine_->files().getWritablePath();
@@ -192,7 +195,7 @@ int Driver::play(const std::vector<Command>& commands, const std::string& origin
     return play(player);
 }
 
-int Driver::playMonkey(long events, std::ostream* replay) {
+int Driver::playMonkey(long events, std::ostream* replay, MonkeyPlan plan) {
     if (!engine_) {
         int status = launch();
         if (status != kExitOk) return status;
@@ -201,15 +204,31 @@ int Driver::playMonkey(long events, std::ostream* replay) {
     if (input_->touchDown()) input_->deliver(InputKind::TouchUp, input_->finger());
     // No expect follows the monkey: keeping its events would only grow.
     expects_.setKeeping(false);
-    Monkey monkey(options_.seed);
-    for (long i = 0; i < events; ++i) {
-        std::vector<Command> event = monkey.next();
+    auto playEvent = [&](std::vector<Command> event) {
         if (replay) {
             for (const Command& c : event) *replay << formatCommand(c) << '\n';
         }
         ScriptPlayer player(std::move(event), "monkey");
-        int status = play(player);
-        if (status != kExitOk) return status;
+        return play(player);
+    };
+    const LevelInfo* level = levelByNumber(plan.level);
+    // The way in: a few stretches of a few seconds each; a screen that never
+    // lets it through leaves the monkey to play where it stands.
+    for (int stretch = 0; level && stretch < 40; ++stretch) {
+        std::vector<Command> way = wayIntoLevel(*engine_, plan.level, 0);
+        if (way.empty()) break;
+        if (int status = playEvent(std::move(way))) return status;
+    }
+    Monkey blind(options_.seed);
+    AimedMonkey aimed(options_.seed, *engine_, plan.level);
+    for (long i = 0; i < events; ++i) {
+        if (!plan.aimed) {
+            if (int status = playEvent(blind.next())) return status;
+            continue;
+        }
+        do {
+            if (int status = playEvent(aimed.next())) return status;
+        } while (aimed.continues());
     }
     if (replay) replay->flush();
     return kExitOk;
@@ -234,6 +253,7 @@ PlayContext Driver::context() {
 void Driver::stepFrames(long n) {
     for (long i = 0; i < n; ++i) {
         engine_->step();
+        reach_.poll(*engine_);
         writeFramePicture();
     }
 }

@@ -19,6 +19,7 @@
 #include "Expect.h"
 #include "FrameSource.h"
 #include "InputFeed.h"
+#include "LevelReach.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
 #include "engine/Engine.h"
@@ -31,6 +32,11 @@ namespace sim {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // an expect failed, or the game did not launch
 inline constexpr int kExitUsage = 2;   // bad flags, an unreadable or broken script, an unwritable trace
+
+struct MonkeyPlan {
+    bool aimed = false;
+    int level = 0;
+};
 
 struct DriverOptions {
     std::string program = "surgery-sim";  // names every message
@@ -71,8 +77,11 @@ public:
     // Plays commands until one fails; origin names them in messages.
     int play(const std::vector<Command>& commands, const std::string& origin = "script");
     // Random events after whatever was played; each one is also written to
-    // replay (when given) as a script line.
-    int playMonkey(long events, std::ostream* replay = nullptr);
+    // replay (when given) as a script line. Aimed, they aim at what the scene
+    // offers; with a level (1 to 10), the way into it is played first.
+    int playMonkey(long events, std::ostream* replay = nullptr, MonkeyPlan plan = {});
+    // Scenes entered and steps reached since launch.
+    const LevelReach& reach() const { return reach_; }
 
     void setFrameSource(FrameSource* source) { frames_ = source; }
     engine::Engine& engine() { return *engine_; }
@@ -102,6 +111,7 @@ private:
     std::unique_ptr<InputFeed> input_;
     FrameSource* frames_ = nullptr;
     bool noFramesNoted_ = false;
+    LevelReach reach_;
 };
 
 }  // namespace sim

@@ -13,6 +13,20 @@
 
 namespace sim {
 
+// The monkeys' draws, apart from the engine's, which use the same seed.
+class MonkeyDice {
+public:
+    explicit MonkeyDice(std::uint32_t seed);
+    // Uniform in [0, n); the mapping is ours so every library plays the same.
+    std::uint32_t below(std::uint32_t n);
+    std::uint32_t between(std::uint32_t lo, std::uint32_t hi) { return lo + below(hi - lo + 1); }
+    // A whole number of frames from lo to hi, in seconds.
+    double frames(std::uint32_t lo, std::uint32_t hi) { return between(lo, hi) / 60.0; }
+
+private:
+    std::mt19937 gen_;
+};
+
 class Monkey {
 public:
     static constexpr double kLongestEventSeconds = 1.5;
@@ -22,13 +36,9 @@ public:
     std::vector<Command> next();
 
 private:
-    // Uniform in [0, n); the mapping is ours so every library plays the same.
-    std::uint32_t below(std::uint32_t n);
-    std::uint32_t between(std::uint32_t lo, std::uint32_t hi) { return lo + below(hi - lo + 1); }
     Command point(CommandKind kind);
-    double frames(std::uint32_t lo, std::uint32_t hi);
 
-    std::mt19937 gen_;
+    MonkeyDice dice_;
     int line_ = 0;
 };
 

@@ -34,11 +34,16 @@ bool Scene::init() {
     return true;
 }
 
-std::string Scene::describe() const {
+Node* Scene::gameLayer() const {
     // The first child added: the screen's own layer.
-    const Node* first = nullptr;
+    Node* first = nullptr;
     for (const auto& c : children_)
         if (!first || c->getOrderOfArrival() < first->getOrderOfArrival()) first = c.get();
+    return first;
+}
+
+std::string Scene::describe() const {
+    const Node* first = gameLayer();
     return first ? classNameOf(*first) : classNameOf(*this);
 }
 

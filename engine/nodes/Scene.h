@@ -14,6 +14,8 @@ public:
     bool init() override;
     // The class name of the scene's game layer (its first child), or of the scene itself.
     virtual std::string describe() const;
+    // The scene's game layer: its first child; null when it has none.
+    Node* gameLayer() const;
 
     Scene();
 

@@ -50,15 +50,22 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFlags{{"--every", "5"}, "--every goes with --frames"},
                     BadFlags{{"--monkey", "many"}, "--monkey wants"},
                     BadFlags{{"--monkey-script", "m.script"}, "--monkey-script goes with --monkey"},
+                    BadFlags{{"--aimed"}, "--aimed goes with --monkey"},
+                    BadFlags{{"--monkey-level", "3"}, "--monkey-level goes with --monkey"},
+                    BadFlags{{"--monkey", "5", "--monkey-level", "0"}, "--monkey-level wants a level from 1 to 10"},
+                    BadFlags{{"--monkey", "5", "--monkey-level", "11"}, "--monkey-level wants"},
+                    BadFlags{{"--monkey", "5", "--aimed=yes"}, "--aimed takes no value"},
                     BadFlags{{"--log=yes"}, "--log takes no value"}, BadFlags{{"--script"}, "--script needs a value"}), sim_test::CaseName());
 
 TEST(CommandLine, TakesValuesAfterTheFlagOrAfterAnEqualsSign) {
     std::string error;
     auto cl = sim::parseCommandLine({"--seed=4294967295", "--frames", "f", "--every=3", "--monkey", "5",
                                      "--monkey-script=m", "--log", "--trace", "t=1.jsonl", "--data", "d",
-                                     "--assets", "a", "--script=s"},
+                                     "--assets", "a", "--script=s", "--aimed", "--monkey-level=10"},
                                     error);
     ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->monkeyPlan.aimed);
+    EXPECT_EQ(cl->monkeyPlan.level, 10);
     EXPECT_EQ(cl->driver.seed, 4294967295u);
     EXPECT_EQ(cl->driver.framesDir, "f");
     EXPECT_EQ(cl->driver.every, 3);
