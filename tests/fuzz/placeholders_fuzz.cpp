@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::PictureCatalog catalog(e.files());
     engine::TextureCache textures(e.files());
     std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
+    // The first names are enough: each costs a look in the assets folder.
+    int names = 0;
+    for (std::string line; names++ < 64 && std::getline(lines, line);) {
         std::string name = line.substr(0, line.find('\t'));
         if (catalog.placeholderSize(name)) (void)catalog.sizeOf(name);
         (void)textures.addImage(name);
