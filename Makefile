@@ -1,10 +1,12 @@
 # Thin wrapper over CMake: play, test, bench.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup build build-asan play test test-main test-asan soak bench store-kills clean
+.PHONY: setup build build-asan build-fuzz play test test-main test-asan fuzz soak bench store-kills clean
 
 setup:
 	@bash scripts/setup
@@ -16,6 +18,16 @@ build: setup
 build-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSURGERY_SANITIZE=ON -DSURGERY_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
+
+# The parsers under libFuzzer (clang, ASan, UBSan): FUZZ_SECONDS each, JOBS at once.
+build-fuzz:
+	@bash scripts/setup fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSURGERY_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
+fuzz: build-fuzz
+	@bash scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
 
 play: build
 	@bash scripts/play $(BUILD)
@@ -42,4 +54,4 @@ bench: build
 	@bash scripts/bench $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

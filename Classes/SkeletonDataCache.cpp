@@ -1,5 +1,7 @@
 #include "SkeletonDataCache.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "GameGlobals.h"
@@ -57,15 +59,18 @@ std::shared_ptr<engine::SkeletonData> SkeletonDataCache::load(const std::string&
     kv.setIntegerForKey(kNextSlot, slot + 1);
     int listNumber = kv.getIntegerForKey(kNextListNumber);
     kv.setStringForKey(std::to_string(listNumber), atlasFile);
-    kv.setIntegerForKey(kNextListNumber, listNumber + 1);
+    // A damaged store may hold the largest int: the next number must not overflow.
+    kv.setIntegerForKey(kNextListNumber, listNumber < std::numeric_limits<int>::max() ? listNumber + 1 : kFirstListNumber);
     return data;
 }
 
 void SkeletonDataCache::resetForLaunch() {
     engine::KeyValueStore& kv = store();
     int last = kv.getIntegerForKey(kNextListNumber);
-    if (last - kFirstListNumber + 1 > kLongestResetWalk) {
-        engine::log("skeleton cache: list of %d names is not trusted; flags left", last - kFirstListNumber + 1);
+    // In 64 bits: a damaged store may hold any int, and near INT_MIN the count would overflow.
+    const std::int64_t names = std::int64_t{last} - kFirstListNumber + 1;
+    if (names > kLongestResetWalk) {
+        engine::log("skeleton cache: list of %lld names is not trusted; flags left", static_cast<long long>(names));
     } else {
         // Up to and including the next list number, as the bookkeeping always has.
         for (int i = kFirstListNumber; i <= last; ++i)

@@ -81,6 +81,11 @@ Engine::~Engine() {
     forget(this);
 }
 
+bool Engine::firstReport(const std::string& key) {
+    std::lock_guard lock(reportedMutex_);
+    return reported_.insert(key).second;
+}
+
 Engine& Engine::current() {
     assert(!liveEngines().empty() && "no engine");
     return *liveEngines().back();

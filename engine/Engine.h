@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -79,6 +81,10 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* renderer() { return renderer_; }
 
+    // True the first time it is asked about a key: a damaged file is reported
+    // once however often it is read.
+    bool firstReport(const std::string& key);
+
     // Advances one fixed frame.
     void step();
     std::uint64_t frame() const { return frame_; }
@@ -104,6 +110,8 @@ private:
     std::unique_ptr<Application> application_;
     Renderer* renderer_ = nullptr;
     std::uint64_t frame_ = 0;
+    std::mutex reportedMutex_;  // files are read on the host's thread too
+    std::set<std::string> reported_;
 };
 
 }  // namespace engine

@@ -295,7 +295,8 @@ ParseResult parseScript(std::string_view text) {
 }
 
 std::string formatNumber(double value) {
-    char buf[64];
+    // Room for the longest shortest form: 309 digits before the point, or some 330 after it.
+    char buf[512];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     if (ec != std::errc()) return "0";
     std::string s(buf, end);

@@ -16,6 +16,11 @@ namespace {
 
 std::optional<Image> fromStb(unsigned char* pixels, int w, int h) {
     if (!pixels) return std::nullopt;
+    // A few stray bytes can pass for a picture of no pixels: that is no picture.
+    if (w <= 0 || h <= 0) {
+        stbi_image_free(pixels);
+        return std::nullopt;
+    }
     Image img;
     img.width = w;
     img.height = h;

@@ -14,7 +14,7 @@ struct Image {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
 
-    // PNG, JPEG and whatever else stb_image reads; nullopt when missing or undecodable.
+    // PNG, JPEG and whatever else stb_image reads; nullopt when missing, undecodable or of no pixels.
     static std::optional<Image> load(const std::string& path);
     static std::optional<Image> loadFromMemory(const std::string& bytes);
 

@@ -37,6 +37,10 @@ void logLine(const std::string& tag, const std::string& text) {
     std::fprintf(stderr, "[%s] %s\n", tag.c_str(), text.c_str());
 }
 
+bool firstReportOf(const std::string& what) {
+    return !Engine::hasCurrent() || Engine::current().firstReport(what);
+}
+
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);

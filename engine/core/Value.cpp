@@ -1,6 +1,8 @@
 #include "engine/core/Value.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 
@@ -27,7 +29,14 @@ int Value::asInt() const {
     switch (type()) {
         case Type::Bool: return std::get<bool>(v_) ? 1 : 0;
         case Type::Integer: return static_cast<int>(std::get<std::int64_t>(v_));
-        case Type::Real: return static_cast<int>(std::get<double>(v_));
+        case Type::Real: {
+            // Saturated: a cast out of int's range is undefined, and NaN is no number.
+            double d = std::get<double>(v_);
+            if (std::isnan(d)) return 0;
+            if (d <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+            if (d >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+            return static_cast<int>(d);
+        }
         case Type::String: return std::atoi(std::get<std::string>(v_).c_str());
         default: return 0;
     }

@@ -33,6 +33,7 @@ public:
     bool isNull() const { return type() == Type::Null; }
 
     bool asBool() const;
+    // A real out of int's range gives the nearest end of it, NaN gives 0.
     int asInt() const;
     double asDouble() const;
     float asFloat() const { return static_cast<float>(asDouble()); }

@@ -49,13 +49,16 @@ std::map<std::string, std::string> fieldsOf(const std::string& line, std::size_t
 }
 
 // A number field; 0 when missing, not a number or out of any sensible range.
-float number(const std::map<std::string, std::string>& fields, const char* key) {
+// What is wrong with a present field is noted in *bad (the first one only).
+float number(const std::map<std::string, std::string>& fields, const char* key, std::string* bad = nullptr) {
     auto it = fields.find(key);
     if (it == fields.end()) return 0;
+    const char* text = it->second.c_str();
     char* end = nullptr;
-    double v = std::strtod(it->second.c_str(), &end);
-    if (end == it->second.c_str() || !std::isfinite(v) || std::fabs(v) > kMaxMetric) return 0;
-    return static_cast<float>(v);
+    double v = std::strtod(text, &end);
+    bool inRange = end != text && std::isfinite(v) && std::fabs(v) <= kMaxMetric;
+    if ((!inRange || *end != '\0') && bad && bad->empty()) *bad = std::string(key) + "=" + it->second;
+    return inRange ? static_cast<float>(v) : 0;
 }
 
 std::string bareName(const std::string& file) {
@@ -94,50 +97,69 @@ std::vector<std::uint32_t> decodeUtf8(const std::string& text) {
 
 BitmapFont BitmapFont::parse(const std::string& text, std::string* problem) {
     BitmapFont font;
+    // What is read stays in the font even when it is not usable (the caller checks).
     auto fail = [&](const std::string& why) {
         if (problem) *problem = why;
-        return BitmapFont{};
+        return font;
     };
     if (text.rfind("BMF", 0) == 0) return fail("a binary font file, not the text format");
     bool sawCommon = false;
+    int lineNo = 0;
+    long listedChars = -1, listedKernings = -1, chars = 0, kernings = 0;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
+        ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::size_t tagEnd = line.find_first_of(" \t");
         std::string tag = line.substr(0, tagEnd);
         if (tagEnd == std::string::npos) tagEnd = line.size();
+        std::string bad;
         if (tag == "common") {
             auto f = fieldsOf(line, tagEnd);
-            font.lineHeight = number(f, "lineHeight");
-            font.base = number(f, "base");
+            font.lineHeight = number(f, "lineHeight", &bad);
+            font.base = number(f, "base", &bad);
             sawCommon = true;
         } else if (tag == "page") {
             auto f = fieldsOf(line, tagEnd);
             auto file = f.find("file");
             if (f.count("id") && file != f.end() && !file->second.empty())
-                font.pages[static_cast<int>(number(f, "id"))] = bareName(file->second);
+                font.pages[static_cast<int>(number(f, "id", &bad))] = bareName(file->second);
+        } else if (tag == "chars" || tag == "kernings") {
+            float n = number(fieldsOf(line, tagEnd), "count", &bad);
+            (tag == "chars" ? listedChars : listedKernings) = static_cast<long>(std::max(0.0f, n));
         } else if (tag == "char") {
             auto f = fieldsOf(line, tagEnd);
             if (!f.count("id")) continue;
-            float id = number(f, "id");
+            float id = number(f, "id", &bad);
             if (id < 0) continue;
             Glyph g;
-            g.rect = Rect{number(f, "x"), number(f, "y"), std::max(0.0f, number(f, "width")),
-                          std::max(0.0f, number(f, "height"))};
-            g.xOffset = number(f, "xoffset");
-            g.yOffset = number(f, "yoffset");
-            g.xAdvance = number(f, "xadvance");
-            g.page = static_cast<int>(number(f, "page"));
+            float width = number(f, "width", &bad), height = number(f, "height", &bad);
+            if ((width < 0 || height < 0) && bad.empty()) bad = width < 0 ? "width=" + f["width"] : "height=" + f["height"];
+            g.rect = Rect{number(f, "x", &bad), number(f, "y", &bad), std::max(0.0f, width), std::max(0.0f, height)};
+            g.xOffset = number(f, "xoffset", &bad);
+            g.yOffset = number(f, "yoffset", &bad);
+            g.xAdvance = number(f, "xadvance", &bad);
+            g.page = static_cast<int>(number(f, "page", &bad));
             font.glyphs[static_cast<std::uint32_t>(id)] = g;
+            ++chars;
         } else if (tag == "kerning") {
             auto f = fieldsOf(line, tagEnd);
-            float first = number(f, "first"), second = number(f, "second");
+            float first = number(f, "first", &bad), second = number(f, "second", &bad);
+            float amount = number(f, "amount", &bad);
             if (first < 0 || second < 0) continue;
             std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(first)} << 32) | static_cast<std::uint32_t>(second);
-            font.kernings[key] = number(f, "amount");
+            font.kernings[key] = amount;
+            ++kernings;
         }
+        if (!bad.empty() && font.damage.empty())
+            font.damage = "line " + std::to_string(lineNo) + ": \"" + bad + "\" is not a number in range; read as 0";
     }
+    // The counts say how many lines follow: fewer, or a last line with no end, means the file was cut short.
+    if (!text.empty() && text.back() != '\n') font.damage = "cut short: its last line has no end";
+    if (chars < listedChars || kernings < listedKernings)
+        font.damage = "cut short: " + std::to_string(chars) + " of " + std::to_string(listedChars) + " characters, " +
+                      std::to_string(kernings) + " of " + std::to_string(std::max(0L, listedKernings)) + " kernings";
     if (!sawCommon) return fail("no common line");
     if (font.lineHeight <= 0) return fail("no line height");
     if (font.pages.empty()) return fail("no page picture");
@@ -169,9 +191,14 @@ bool Label::initWithFont(const std::string& text, const std::string& fontFile, T
     alignment_ = alignment;
     text_ = text;
     FontCache::Entry cached = engine_->fonts().font(fontFile);
-    if (cached.font->isUsable()) {
-        for (const auto& [id, file] : cached.font->pages) pageTextures_[id] = engine_->textures().addImage(file);
-    } else {
+    const BitmapFont& font = *cached.font;
+    // Forty labels of one missing font say so once; the placeholder painter shares the line.
+    if (font.isUsable()) {
+        for (const auto& [id, file] : font.pages) pageTextures_[id] = engine_->textures().addImage(file);
+        if (!font.damage.empty() && firstReportOf(fontReportKey(fontFile)))
+            logTagged(kTag, "font \"%s\" is damaged (%s); some glyphs may be missing", fontFile.c_str(),
+                      font.damage.c_str());
+    } else if (firstReportOf(fontReportKey(fontFile))) {
         logTagged(kTag, "font \"%s\": %s; the text shows no glyphs", fontFile.c_str(), cached.problem.c_str());
     }
     font_ = std::move(cached.font);

@@ -4,9 +4,10 @@
 // advances (xadvance plus kerning) and lineHeight high; lines are aligned
 // left, centred or right within the widest one, and the content size is the
 // widest line by the number of lines (an empty text is 0 x 0). Glyphs hang
-// from their line's top by yoffset. A missing or damaged font gives one log
-// line and no glyphs, but the size of the text in a stand-in metric
-// (32 units a line, 16 a character), so layouts built on it still hold.
+// from their line's top by yoffset. A missing or unusable font gives no glyphs,
+// but the size of the text in a stand-in metric (32 units a line, 16 a
+// character), so layouts built on it still hold. A font file that is missing,
+// unusable or damaged gets one log line, for the first label that uses it.
 // Text is UTF-8; characters the font lacks take no room.
 #pragma once
 
@@ -36,8 +37,12 @@ struct BitmapFont {
     std::map<int, std::string> pages;  // id -> bare picture name
     std::map<std::uint32_t, Glyph> glyphs;
     std::map<std::uint64_t, float> kernings;  // (first << 32 | second) -> amount
+    // Empty, or what is wrong with a font that still reads: the first field that
+    // is not a number, or fewer characters or kernings than it lists (cut short).
+    std::string damage;
 
-    // Not usable (see isUsable) when the text is not a font; `problem` then says why.
+    // Not usable (see isUsable) when the text is not a font; `problem` then says
+    // why, and what could be read is kept.
     static BitmapFont parse(const std::string& text, std::string* problem);
     bool isUsable() const { return lineHeight > 0 && !glyphs.empty() && !pages.empty(); }
     float kerning(std::uint32_t first, std::uint32_t second) const;
@@ -82,6 +87,10 @@ private:
     std::map<int, RefPtr<Texture>> pageTextures_;
     std::vector<PlacedGlyph> placed_;
 };
+
+// What labels and the placeholder painter report a font file's trouble under
+// (see firstReportOf): one line a file, whoever reads it first.
+inline std::string fontReportKey(const std::string& fontFile) { return "font " + fontFile; }
 
 // Code points of UTF-8 text; a byte that starts no valid sequence stands for U+FFFD.
 std::vector<std::uint32_t> decodeUtf8(const std::string& text);

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/core/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/scheduler/Scheduler.h"
@@ -54,8 +55,15 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::insertChild(Node* child, int z) {
     assert(child && "addChild of null");
-    assert(child != this && "a node cannot be its own child");
-    if (!child || child->parent_) return;  // already placed elsewhere: refuse rather than corrupt two trees
+    if (!child) return;
+    // A node under itself would make the tree a loop that every walk follows for ever.
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            logTagged("node", "a node cannot be added to itself or below itself; refused (tag %d)", child->tag_);
+            return;
+        }
+    }
+    if (child->parent_) return;  // already placed elsewhere: refuse rather than corrupt two trees
     child->parent_ = this;
     child->localZOrder_ = z;
     child->orderOfArrival_ = nextArrival();

@@ -25,8 +25,11 @@ float numberOf(const ValueMap& dict, const char* key) {
     return std::isfinite(v) ? v : 0;
 }
 
-bool isBlendFactor(unsigned f) {
-    switch (f) {
+bool isBlendFactor(float value) {
+    // Tested as a float: a negative or huge one has no unsigned value to cast to.
+    if (!(value >= 0 && value <= static_cast<float>(BlendFunc::ONE_MINUS_DST_COLOR)) || value != std::floor(value))
+        return false;
+    switch (static_cast<unsigned>(value)) {
         case BlendFunc::ZERO: case BlendFunc::ONE: case BlendFunc::SRC_COLOR: case BlendFunc::ONE_MINUS_SRC_COLOR:
         case BlendFunc::SRC_ALPHA: case BlendFunc::ONE_MINUS_SRC_ALPHA: case BlendFunc::DST_ALPHA:
         case BlendFunc::ONE_MINUS_DST_ALPHA: case BlendFunc::DST_COLOR: case BlendFunc::ONE_MINUS_DST_COLOR:
@@ -89,7 +92,9 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& na
     if (!init()) return false;
     fileName_ = name;
     int total = static_cast<int>(std::clamp(numberOf(d, "maxParticles"), 0.0f, static_cast<float>(kMaxParticles)));
-    if (!d.empty() && total == 0) logTagged(kTag, "%s defines no particles", name.c_str());
+    // Like the loader's, the line comes once per file however often it is loaded.
+    if (!d.empty() && total == 0 && firstReportOf("particles " + name))
+        logTagged(kTag, "%s defines no particles", name.c_str());
     totalParticles_ = total;
     particles_.reserve(static_cast<std::size_t>(total));
 
@@ -129,10 +134,15 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& na
     rotatePerSecondVar_ = numberOf(d, "rotatePerSecondVariance");
     emissionRate_ = life_ > 0 ? static_cast<float>(total) / life_ : 0;
 
-    auto src = static_cast<unsigned>(numberOf(d, "blendFuncSource"));
-    auto dst = static_cast<unsigned>(numberOf(d, "blendFuncDestination"));
+    float src = numberOf(d, "blendFuncSource"), dst = numberOf(d, "blendFuncDestination");
     bool given = d.count("blendFuncSource") && d.count("blendFuncDestination");
-    blend_ = given && isBlendFactor(src) && isBlendFactor(dst) ? BlendFunc{src, dst} : BlendFunc::alpha();
+    blend_ = BlendFunc::alpha();
+    if (given && isBlendFactor(src) && isBlendFactor(dst)) {
+        blend_ = BlendFunc{static_cast<unsigned>(src), static_cast<unsigned>(dst)};
+    } else if (given && firstReportOf("particles " + name)) {
+        logTagged(kTag, "%s has blend factors %g, %g that are not GL blend factors; blending by alpha", name.c_str(),
+                  static_cast<double>(src), static_cast<double>(dst));
+    }
 
     // An embedded picture (textureImageData) is not read: the name is what counts.
     std::string textureName;

@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/nodes/Label.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileLocator.h"
 
@@ -21,58 +22,10 @@ constexpr const char* kTag = "render";
 constexpr float kMinLineHeight = 12.0f;  // pixels; below this a name is not worth writing
 constexpr float kMaxLineHeight = 48.0f;
 
-// key=value pairs of one BMFont line; values may be quoted.
-std::map<std::string, std::string> fields(const std::string& line) {
-    std::map<std::string, std::string> out;
-    std::size_t i = line.find(' ');
-    while (i != std::string::npos && i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
-        std::size_t eq = line.find('=', i);
-        if (eq == std::string::npos) break;
-        std::string key = line.substr(i, eq - i);
-        std::size_t v = eq + 1;
-        std::string value;
-        if (v < line.size() && line[v] == '"') {
-            std::size_t close = line.find('"', v + 1);
-            if (close == std::string::npos) close = line.size();
-            value = line.substr(v + 1, close - v - 1);
-            i = close + 1;
-        } else {
-            std::size_t end = line.find(' ', v);
-            value = line.substr(v, end == std::string::npos ? std::string::npos : end - v);
-            i = end;
-        }
-        out[key] = value;
-    }
-    return out;
-}
-
-int intField(const std::map<std::string, std::string>& f, const char* key) {
-    auto it = f.find(key);
-    if (it == f.end()) return 0;
-    try {
-        return std::stoi(it->second);
-    } catch (...) {
-        return 0;
-    }
-}
-
-std::u32string decodeUtf8(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || (extra > 0 && i + static_cast<std::size_t>(extra) >= s.size())) {
-            out += U'?';
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out += cp;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
+// The labels' decoding: a broken byte becomes U+FFFD, which the font lacks, so it is drawn as '?'.
+std::u32string codePointsOf(const std::string& s) {
+    std::vector<std::uint32_t> cps = decodeUtf8(s);
+    return std::u32string(cps.begin(), cps.end());
 }
 
 std::string withoutExtension(const std::string& name) {
@@ -114,55 +67,66 @@ std::u32string trimmed(std::u32string s) {
 }  // namespace
 
 std::shared_ptr<const GlyphFont> GlyphFont::parse(const std::string& fnt, Image page) {
+    return fromFont(BitmapFont::parse(fnt, nullptr), std::move(page));
+}
+
+std::shared_ptr<const GlyphFont> GlyphFont::fromFont(const BitmapFont& bitmapFont, Image page) {
     auto font = std::make_shared<GlyphFont>();
-    std::istringstream in(fnt);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string tag = line.substr(0, line.find(' '));
-        auto f = fields(line);
-        if (tag == "common") {
-            font->lineHeight_ = intField(f, "lineHeight");
-            font->base_ = intField(f, "base");
-        } else if (tag == "page" && intField(f, "id") == 0) {
-            font->pageFile_ = f["file"];
-        } else if (tag == "char") {
-            Glyph g{intField(f, "x"),       intField(f, "y"),       intField(f, "width"),   intField(f, "height"),
-                    intField(f, "xoffset"), intField(f, "yoffset"), intField(f, "xadvance")};
-            int id = intField(f, "id");
-            if (id < 0 || intField(f, "page") != 0 || g.width < 0 || g.height < 0) continue;
-            // A glyph reaching outside the page would read past it.
-            if (g.x < 0 || g.y < 0 || g.x + g.width > page.width || g.y + g.height > page.height) continue;
-            font->glyphs_[static_cast<char32_t>(id)] = g;
-        }
+    font->lineHeight_ = static_cast<int>(bitmapFont.lineHeight);
+    font->base_ = static_cast<int>(bitmapFont.base);
+    if (auto it = bitmapFont.pages.find(0); it != bitmapFont.pages.end()) font->pageFile_ = it->second;
+    for (const auto& [id, bg] : bitmapFont.glyphs) {
+        // The reader keeps metrics within +-1e6, so they fit an int.
+        Glyph g{static_cast<int>(bg.rect.origin.x), static_cast<int>(bg.rect.origin.y),
+                static_cast<int>(bg.rect.size.width), static_cast<int>(bg.rect.size.height),
+                static_cast<int>(bg.xOffset), static_cast<int>(bg.yOffset), static_cast<int>(bg.xAdvance)};
+        if (bg.page != 0 || g.width < 0 || g.height < 0) continue;
+        // A glyph reaching outside the page would read past it (compared without a sum that could overflow).
+        if (g.x < 0 || g.y < 0 || g.width > page.width - g.x || g.height > page.height - g.y) continue;
+        font->glyphs_[static_cast<char32_t>(id)] = g;
     }
-    if (font->lineHeight_ <= 0 || font->glyphs_.empty()) return nullptr;
+    // A font with nothing to draw writes no names.
+    bool ink = false;
+    for (const auto& [id, g] : font->glyphs_) ink = ink || (g.width > 0 && g.height > 0);
+    if (font->lineHeight_ <= 0 || !ink) return nullptr;
     font->page_ = std::move(page);
     return font;
 }
 
 std::shared_ptr<const GlyphFont> GlyphFont::load(const FileLocator& files, const std::string& fntName) {
+    // Labels read the same file: whoever reads it first says what is wrong with it.
+    const bool report = firstReportOf(fontReportKey(fntName));
     auto fnt = files.readAsset(fntName);
     if (!fnt) {
-        logTagged(kTag, "no \"%s\": placeholders carry no names", fntName.c_str());
+        if (report) logTagged(kTag, "no \"%s\": placeholders carry no names", fntName.c_str());
         return nullptr;
     }
-    std::string pageName;
-    std::istringstream lines(*fnt);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("page ", 0) == 0 && intField(fields(line), "id") == 0) pageName = fields(line)["file"];
-    if (!pageName.empty() && pageName.back() == '\r') pageName.pop_back();
+    std::string problem;
+    BitmapFont bitmapFont = BitmapFont::parse(*fnt, &problem);
+    if (!bitmapFont.isUsable() || !bitmapFont.pages.count(0)) {
+        if (report)
+            logTagged(kTag, "\"%s\": %s: placeholders carry no names", fntName.c_str(),
+                      problem.empty() ? "no page 0" : problem.c_str());
+        return nullptr;
+    }
+    std::string pageName = bitmapFont.pages.at(0);
     std::size_t slash = fntName.find_last_of('/');
     if (slash != std::string::npos) pageName = fntName.substr(0, slash + 1) + pageName;
     auto bytes = files.readAsset(pageName);
     std::optional<Image> page = bytes ? Image::loadFromMemory(*bytes) : std::nullopt;
     if (!page) {
-        logTagged(kTag, "cannot read the page \"%s\" of \"%s\": placeholders carry no names", pageName.c_str(),
-                  fntName.c_str());
+        if (report)
+            logTagged(kTag, "cannot read the page \"%s\" of \"%s\" (%s): placeholders carry no names",
+                      pageName.c_str(), fntName.c_str(), bytes ? "not a picture" : "missing");
         return nullptr;
     }
-    auto font = parse(*fnt, std::move(*page));
-    if (!font) logTagged(kTag, "\"%s\" has no usable glyphs: placeholders carry no names", fntName.c_str());
+    auto font = fromFont(bitmapFont, std::move(*page));
+    if (!font) {
+        if (report) logTagged(kTag, "\"%s\" has no usable glyphs: placeholders carry no names", fntName.c_str());
+    } else if (!bitmapFont.damage.empty() && report) {
+        logTagged(kTag, "\"%s\" is damaged (%s): some names may lack letters", fntName.c_str(),
+                  bitmapFont.damage.c_str());
+    }
     return font;
 }
 
@@ -228,7 +192,7 @@ Layout layOut(const GlyphFont& font, const std::u32string& text, float areaW, fl
 Image paintNamedPlaceholder(const std::string& name, int width, int height, const GlyphFont* font) {
     Image img = TextureCache::paintPlaceholder(name, width, height);
     if (!font) return img;
-    const std::u32string text = decodeUtf8(withoutExtension(name));
+    const std::u32string text = codePointsOf(withoutExtension(name));
     if (text.empty()) return img;
     const float margin = std::max(4.0f, std::min(width, height) * 0.06f);
     Layout layout = layOut(*font, text, width - 2 * margin, height - 2 * margin);

@@ -1,8 +1,8 @@
 // Placeholders that say what they stand for: the tinted rounded box of the
 // texture cache with the picture's name (extension dropped) written on it in
-// the bitmap font, shrunk to fit, wrapped to two lines or shortened when it is
-// long. Without the font the plain box is painted. All on CPU pixels, so it
-// needs no renderer.
+// the bitmap font (read as the labels read it), shrunk to fit, wrapped to two
+// lines or shortened when it is long. Without the font the plain box is
+// painted. All on CPU pixels, so it needs no renderer.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@ namespace engine {
 
 class Engine;
 class FileLocator;
+struct BitmapFont;
 
 // A text BMFont's glyphs and page, enough to write short labels into pictures.
 class GlyphFont {
@@ -29,6 +30,8 @@ public:
     static std::shared_ptr<const GlyphFont> load(const FileLocator& files, const std::string& fntName = "font.fnt");
     // Null when the description has no usable line height or glyphs.
     static std::shared_ptr<const GlyphFont> parse(const std::string& fnt, Image page);
+    // The glyphs of page 0 that lie inside the page picture.
+    static std::shared_ptr<const GlyphFont> fromFont(const BitmapFont& font, Image page);
 
     int lineHeight() const { return lineHeight_; }
     int base() const { return base_; }

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-TextureCache::TextureCache(const FileLocator& files) : files_(files), pictures_(files), painter_(paintPlaceholder) {}
+TextureCache::TextureCache(const FileLocator& files) : pictures_(files), painter_(paintPlaceholder) {}
 
 TextureCache::~TextureCache() = default;
 

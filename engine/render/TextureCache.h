@@ -36,7 +36,6 @@ public:
     static Image paintPlaceholder(const std::string& name, int width, int height);
 
 private:
-    const FileLocator& files_;
     PictureCatalog pictures_;
     PlaceholderPainter painter_;
     std::map<std::string, RefPtr<Texture>> textures_;

@@ -161,7 +161,7 @@ std::unique_ptr<Atlas> Atlas::parse(const std::string& text, std::string* error)
 std::unique_ptr<Atlas> Atlas::load(const std::string& fileName, std::string* error) {
     auto text = Engine::current().files().readAsset(fileName);
     if (!text) {
-        if (error) *error = "cannot read \"" + fileName + "\"";
+        if (error) *error = "cannot be read";
         return nullptr;
     }
     return parse(*text, error);

@@ -22,7 +22,9 @@ namespace engine {
 
 class SkeletonData;
 // Reads both files; null on failure, after logging "Error reading atlas file." when the atlas cannot be read,
-// or the reader's own error text (or "Error reading skeleton data file." when it gives none) when the skeleton cannot.
+// or the reader's own error text (or "Error reading skeleton data file." when it gives none) when the skeleton cannot,
+// each followed by the file's name in brackets; a file with parts the runtime does not draw gets a line naming them.
+// A pair of files is reported once per engine, however often it is read.
 std::shared_ptr<SkeletonData> loadSkeletonData(const std::string& jsonFile, const std::string& atlasFile, float scale);
 
 class SkeletonAnimation : public Node {

@@ -4,7 +4,10 @@
 #include "engine/skeleton/SkeletonJson.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -24,11 +27,18 @@ struct ReadError {
 
 [[noreturn]] void fail(const std::string& text) { throw ReadError{text}; }
 
+// A number beyond float's range would turn every pose it reaches into inf and NaN.
+float finite(double value, const char* key, const std::string& where) {
+    if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max())))
+        fail("Number out of range for \"" + std::string(key) + "\" in " + where);
+    return static_cast<float>(value);
+}
+
 float number(const Json& obj, const char* key, float fallback, const std::string& where) {
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return fallback;
     if (!it->is_number()) fail("Expected a number for \"" + std::string(key) + "\" in " + where);
-    return it->get<float>();
+    return finite(it->get<double>(), key, where);
 }
 
 std::string text(const Json& obj, const char* key, const std::string& where, bool required) {
@@ -75,7 +85,7 @@ Curve curve(const Json& key, const std::string& where) {
     }
     if (it->is_number()) {
         c.type = Curve::Type::Bezier;
-        c.cx1 = it->get<float>();
+        c.cx1 = finite(it->get<double>(), "curve", where);
         c.cy1 = number(key, "c2", 0, where);
         c.cx2 = number(key, "c3", 1, where);
         c.cy2 = number(key, "c4", 1, where);
@@ -85,10 +95,10 @@ Curve curve(const Json& key, const std::string& where) {
         for (const auto& v : *it)
             if (!v.is_number()) fail("Bad curve in " + where);
         c.type = Curve::Type::Bezier;
-        c.cx1 = (*it)[0].get<float>();
-        c.cy1 = (*it)[1].get<float>();
-        c.cx2 = (*it)[2].get<float>();
-        c.cy2 = (*it)[3].get<float>();
+        c.cx1 = finite((*it)[0].get<double>(), "curve", where);
+        c.cy1 = finite((*it)[1].get<double>(), "curve", where);
+        c.cx2 = finite((*it)[2].get<double>(), "curve", where);
+        c.cy2 = finite((*it)[3].get<double>(), "curve", where);
     }
     return c;
 }
@@ -111,6 +121,8 @@ public:
             data.width = number(*it, "width", 0, "skeleton") * scale_;
             data.height = number(*it, "height", 0, "skeleton") * scale_;
         }
+        for (const char* part : {"ik", "transform", "path", "physics"})
+            if (root.contains(part)) skipped_.insert(std::string(part) + " constraints");
         readBones(objectOrArray(root, "bones", true, "skeleton file"), data);
         readSlots(objectOrArray(root, "slots", true, "skeleton file"), data);
         readSkins(root, data);
@@ -139,6 +151,11 @@ private:
             bone.rotation = number(b, "rotation", 0, where);
             bone.scaleX = number(b, "scaleX", 1, where);
             bone.scaleY = number(b, "scaleY", 1, where);
+            if (number(b, "shearX", 0, where) != 0 || number(b, "shearY", 0, where) != 0) skipped_.insert("bone shear");
+            auto isFalse = [&b](const char* k) { auto f = b.find(k); return f != b.end() && *f == false; };
+            auto notNormal = [&b](const char* k) { auto f = b.find(k); return f != b.end() && *f != "normal"; };
+            if (notNormal("transform") || notNormal("inherit") || isFalse("inheritRotation") || isFalse("inheritScale"))
+                skipped_.insert("bone inheritance modes");
             data.bones.push_back(bone);
         }
     }
@@ -192,7 +209,10 @@ private:
                 std::string where = "attachment \"" + a.key() + "\"";
                 if (!att.is_object()) fail("Expected an object for " + where);
                 std::string type = text(att, "type", where, false);
-                if (!type.empty() && type != "region") continue;
+                if (!type.empty() && type != "region") {
+                    skipped_.insert(type + " attachments");
+                    continue;
+                }
                 RegionAttachment r;
                 r.name = a.key();
                 r.path = text(att, "path", where, false);
@@ -220,6 +240,8 @@ private:
         if (!anim.is_object()) fail("Expected an object for " + where);
         SkeletalClip a;
         a.name = name;
+        for (auto part = anim.begin(); part != anim.end(); ++part)
+            if (part.key() != "bones" && part.key() != "slots") skipped_.insert("\"" + part.key() + "\" timelines");
         const Json& bones = objectOrArray(anim, "bones", false, where);
         for (auto b = bones.begin(); b != bones.end(); ++b) {
             int bone = data.findBone(b.key());
@@ -231,7 +253,10 @@ private:
                 if (t.key() == "rotate") tl.kind = Timeline::Kind::Rotate;
                 else if (t.key() == "translate") tl.kind = Timeline::Kind::Translate;
                 else if (t.key() == "scale") tl.kind = Timeline::Kind::Scale;
-                else continue;
+                else {
+                    skipped_.insert("bone timelines \"" + t.key() + "\"");
+                    continue;
+                }
                 readKeys(t.value(), tl, where + ", bone \"" + b.key() + "\" " + t.key(), a);
                 a.timelines.push_back(std::move(tl));
             }
@@ -262,6 +287,8 @@ private:
                     tl.target = slot;
                     readKeys(t.value(), tl, twhere, a);
                     a.timelines.push_back(std::move(tl));
+                } else {
+                    skipped_.insert("slot timelines \"" + t.key() + "\"");
                 }
             }
         }
@@ -301,6 +328,11 @@ private:
         if (!tl.keys.empty()) a.duration = std::max(a.duration, tl.keys.back().time);
     }
 
+public:
+    // What the file holds that this runtime does not draw, by kind.
+    std::set<std::string> skipped_;
+
+private:
     const Atlas& atlas_;
     float scale_;
 };
@@ -321,10 +353,17 @@ std::shared_ptr<SkeletonData> SkeletonJson::readSkeletonData(const std::string& 
     } catch (const Json::parse_error& e) {
         error_ = "Invalid skeleton JSON at byte " + std::to_string(e.byte);
         return nullptr;
+    } catch (const Json::exception& e) {
+        // A number beyond double's range (1e400, a 310-digit integer) is not a parse error to the parser.
+        error_ = std::string("Invalid skeleton JSON: ") + e.what();
+        return nullptr;
     }
     auto data = std::make_shared<SkeletonData>();
+    skipped_.clear();
     try {
-        Reader(*atlas_, scale_).read(root, *data);
+        Reader reader(*atlas_, scale_);
+        reader.read(root, *data);
+        for (const std::string& kind : reader.skipped_) skipped_ += (skipped_.empty() ? "" : ", ") + kind;
     } catch (const ReadError& e) {
         error_ = e.text;
         return nullptr;
@@ -345,9 +384,12 @@ std::shared_ptr<SkeletonData> SkeletonJson::readSkeletonDataFile(const std::stri
 }
 
 std::shared_ptr<SkeletonData> loadSkeletonData(const std::string& jsonFile, const std::string& atlasFile, float scale) {
-    std::shared_ptr<const Atlas> atlas = Atlas::load(atlasFile);
+    // Each line names its file; a damaged pair read again (no cache keeps a failure) is not reported again.
+    const std::string key = "skeleton " + jsonFile + "\n" + atlasFile;
+    std::string atlasError;
+    std::shared_ptr<const Atlas> atlas = Atlas::load(atlasFile, &atlasError);
     if (!atlas) {
-        logTagged("skeleton", "Error reading atlas file.");
+        if (firstReportOf(key)) logTagged("skeleton", "Error reading atlas file. (%s: %s)", atlasFile.c_str(), atlasError.c_str());
         return nullptr;
     }
     SkeletonJson json(atlas);
@@ -355,7 +397,12 @@ std::shared_ptr<SkeletonData> loadSkeletonData(const std::string& jsonFile, cons
     auto data = json.readSkeletonDataFile(jsonFile);
     if (!data) {
         const std::string& why = json.getError();
-        logTagged("skeleton", "%s", why.empty() ? "Error reading skeleton data file." : why.c_str());
+        if (firstReportOf(key)) {
+            if (why.empty()) logTagged("skeleton", "Error reading skeleton data file. (%s)", jsonFile.c_str());
+            else logTagged("skeleton", "%s (%s)", why.c_str(), jsonFile.c_str());
+        }
+    } else if (!json.getSkipped().empty() && firstReportOf(key)) {
+        logTagged("skeleton", "%s has parts this runtime does not draw: %s", jsonFile.c_str(), json.getSkipped().c_str());
     }
     return data;
 }

@@ -1,6 +1,6 @@
 // Reads JSON skeleton files against an atlas. Both skin layouts are read: the
 // object of skins by name and the array of {name, attachments}. Only region
-// attachments are kept (other kinds are skipped). Bezier curves are read in
+// attachments are kept (other kinds are skipped, and named in getSkipped). Bezier curves are read in
 // the normalised form, four numbers 0..1 (as an array, or as "curve" with
 // "c2", "c3", "c4"); any other curve shape is taken as linear. Bone shear and
 // inheritance flags are not read: every bone inherits its parent's whole
@@ -26,11 +26,15 @@ public:
     // gives null with no error text (there was nothing to read).
     std::shared_ptr<SkeletonData> readSkeletonDataFile(const std::string& fileName);
     const std::string& getError() const { return error_; }
+    // After a read: the kinds of part the file holds that this runtime does not
+    // draw (meshes, shear, constraints, other timelines), or empty.
+    const std::string& getSkipped() const { return skipped_; }
 
 private:
     std::shared_ptr<const Atlas> atlas_;
     float scale_ = 1;
     std::string error_;
+    std::string skipped_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 // placeholders.tsv: name<TAB>width<TAB>height; '#' comments and blank lines skipped;
-// a malformed line gets one log line when the table is read, and is skipped. A
+// a malformed line, or a side beyond kMaxSide, gets one log line when the table
+// is read, and is skipped; a table whose last line has no end was cut short and
+// says so once (its last line is not trusted). A
 // missing table is no error (a complete art pack needs none). Tables in the
 // placeholders/ folder are read after it, in name order; the first size listed
 // for a picture stands.
@@ -26,14 +28,15 @@ namespace {
 
 constexpr const char* kTag = "pictures";
 
-std::optional<float> parseSide(std::string s) {
+// A side in pixels: positive and finite (the upper bound is checked apart, so its line can say so).
+std::optional<double> parseSide(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
     std::size_t b = s.find_first_not_of(' ');
     if (b == std::string::npos) return std::nullopt;
     double v = 0;
     auto res = std::from_chars(s.data() + b, s.data() + s.size(), v);
     if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v) || v <= 0) return std::nullopt;
-    return static_cast<float>(v);
+    return v;
 }
 
 }  // namespace
@@ -75,7 +78,10 @@ void PictureCatalog::loadPlaceholdersLocked() {
 void PictureCatalog::readPlaceholderTable(const std::string& text, const std::string& tableName) {
     std::istringstream in(text);
     std::string line;
-    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+    const bool cutShort = !text.empty() && text.back() != '\n';
+    int lineNo = 1;
+    for (; std::getline(in, line); ++lineNo) {
+        if (cutShort && in.eof()) break;  // the last line, with no end: said below
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos || line.front() == '#') continue;
         std::vector<std::string> fields;
@@ -84,7 +90,7 @@ void PictureCatalog::readPlaceholderTable(const std::string& text, const std::st
             fields.push_back(line.substr(start, tab - start));
         }
         fields.push_back(line.substr(start));
-        std::optional<float> w, h;
+        std::optional<double> w, h;
         if (fields.size() == 3 && !fields[0].empty()) {
             w = parseSide(fields[1]);
             h = parseSide(fields[2]);
@@ -93,12 +99,22 @@ void PictureCatalog::readPlaceholderTable(const std::string& text, const std::st
             logTagged(kTag, "%s line %d is not name<TAB>width<TAB>height; skipped", tableName.c_str(), lineNo);
             continue;
         }
+        // One mistyped digit must not ask for gigabytes of placeholder.
+        if (*w > kMaxSide || *h > kMaxSide) {
+            logTagged(kTag, "%s line %d: %s of %g x %g is larger than %d a side; skipped", tableName.c_str(), lineNo,
+                      fields[0].c_str(), *w, *h, kMaxSide);
+            continue;
+        }
+        const Size size(static_cast<float>(*w), static_cast<float>(*h));
         // The first table to list a picture sets its size; pictures are shared between screens.
-        auto [it, added] = placeholders_.emplace(fields[0], Size(*w, *h));
-        if (!added && !(it->second == Size(*w, *h)))
+        auto [it, added] = placeholders_.emplace(fields[0], size);
+        if (!added && !(it->second == size))
             logTagged(kTag, "%s line %d lists %s again with another size; the first size stands", tableName.c_str(),
                       lineNo, fields[0].c_str());
     }
+    if (cutShort)
+        logTagged(kTag, "%s is cut short: line %d has no end; skipped, and the sizes after it are missing",
+                  tableName.c_str(), lineNo);
 }
 
 std::optional<Size> PictureCatalog::placeholderSize(const std::string& name) {

@@ -21,6 +21,8 @@ class PictureCatalog {
 public:
     static constexpr const char* kPlaceholderFile = "placeholders.tsv";
     static constexpr float kDefaultSide = 100;
+    // A listed side beyond this is a typing slip (a placeholder is painted in memory).
+    static constexpr int kMaxSide = 8192;
 
     explicit PictureCatalog(const FileLocator& files);
 

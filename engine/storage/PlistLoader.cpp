@@ -112,52 +112,70 @@ Value parseValue(const pugi::xml_node& node, int depth) {
 
 }  // namespace
 
-ValueMap parsePlist(const std::string& text, const std::string& what) {
+namespace {
+
+// The dictionary, or empty with the reason in *problem.
+ValueMap readPlist(const std::string& text, std::string* problem) {
     pugi::xml_document doc;
     // A lone blank text is kept, so <string> </string> stays one blank.
     pugi::xml_parse_result res =
         doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!res) {
-        logTagged(kTag, "cannot parse plist %s: %s at offset %lld", what.c_str(), res.description(),
-                  static_cast<long long>(res.offset));
+        *problem = std::string("cannot parse plist %s: ") + res.description() + " at offset " +
+                   std::to_string(static_cast<long long>(res.offset));
         return {};
     }
     pugi::xml_node root = doc.document_element();
     pugi::xml_node dict = root.first_child();
     while (dict && dict.type() != pugi::node_element) dict = dict.next_sibling();
     if (std::strcmp(root.name(), "plist") != 0 || !dict || std::strcmp(dict.name(), "dict") != 0) {
-        logTagged(kTag, "plist %s does not hold <plist><dict>", what.c_str());
+        *problem = "plist %s does not hold <plist><dict>";
         return {};
     }
     try {
         return parseDict(dict, 1);
     } catch (const PlistError& e) {
-        logTagged(kTag, "damaged plist %s: %s", what.c_str(), e.what());
+        *problem = std::string("damaged plist %s: ") + e.what();
         return {};
     }
 }
 
-ValueMap loadPlistFile(const std::string& path) {
-    std::optional<std::string> text = FileLocator::readFile(path);
-    if (!text) {
-        logTagged(kTag, "cannot read plist %s", path.c_str());
-        return {};
-    }
-    return parsePlist(*text, path);
+// `problem` holds one %s, where the file's name goes.
+void report(const std::string& problem, const std::string& what) {
+    std::string line = problem;
+    line.replace(line.find("%s"), 2, what);
+    logLine(kTag, line);
 }
+
+// A file read again and again (a particle burst per tap) is reported the first time only.
+ValueMap loadOnce(const std::string& name, const std::string& path, const std::string& what) {
+    std::string problem;
+    ValueMap map;
+    if (path.empty()) {
+        problem = "plist %s not found";
+    } else if (std::optional<std::string> text = FileLocator::readFile(path)) {
+        map = readPlist(*text, &problem);
+    } else {
+        problem = "cannot read plist %s";
+    }
+    if (!problem.empty() && firstReportOf("plist " + path + "\n" + name)) report(problem, what);
+    return map;
+}
+
+}  // namespace
+
+ValueMap parsePlist(const std::string& text, const std::string& what) {
+    std::string problem;
+    ValueMap map = readPlist(text, &problem);
+    if (!problem.empty()) report(problem, what);
+    return map;
+}
+
+ValueMap loadPlistFile(const std::string& path) { return loadOnce(path, path, path); }
 
 ValueMap loadPlistAsset(const std::string& name) {
     std::string path = Engine::hasCurrent() ? Engine::current().files().fullPathForFilename(name) : std::string();
-    if (path.empty()) {
-        logTagged(kTag, "plist %s not found", name.c_str());
-        return {};
-    }
-    std::optional<std::string> text = FileLocator::readFile(path);
-    if (!text) {
-        logTagged(kTag, "cannot read plist %s", name.c_str());
-        return {};
-    }
-    return parsePlist(*text, name);
+    return loadOnce(name, path, name);
 }
 
 }  // namespace engine

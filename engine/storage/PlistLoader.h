@@ -1,7 +1,7 @@
 // XML property lists (dict, array, string, integer, real, true, false; date and
 // data kept as text). The root must be <plist><dict>; a missing file, a parse
-// error or any element out of place gives an empty dictionary and exactly one
-// log line naming the file.
+// error or any element out of place gives an empty dictionary and one log line
+// naming the file: the first time the engine loads it, not on every load.
 #pragma once
 
 #include <string>

@@ -479,6 +479,27 @@ TEST_F(NodeTest, ReparentingKeepsThePositionNumbers) {
     EXPECT_TRUE(n->isRunning());
 }
 
+// In every build (the asserts are off in release): a loop in the tree would hang every walk.
+TEST_F(NodeTest, ANodeIsNotAddedToItselfOrBelowItself) {
+    engine::RefPtr<Node> top(Node::create());
+    Node* middle = Node::create();
+    Node* bottom = Node::create();
+    top->addChild(middle);
+    middle->addChild(bottom);
+    top->addChild(top.get());
+    bottom->addChild(top.get(), 0, 7);
+    middle->addChild(middle, 0, "self");
+    EXPECT_EQ(top->getParent(), nullptr);
+    EXPECT_EQ(middle->getParent(), top.get());
+    EXPECT_EQ(top->getChildren().size(), 1u);
+    EXPECT_TRUE(bottom->getChildren().empty());
+    EXPECT_EQ(middle->getChildren().size(), 1u);
+    const auto logs = events("log");
+    ASSERT_EQ(logs.size(), 3u);
+    for (const auto& e : logs) EXPECT_EQ(e["tag"], "node") << e;
+    EXPECT_TRUE(drawn().empty());
+}
+
 // Without cleanup a moved node keeps its actions and callbacks; with cleanup they go.
 TEST_F(NodeTest, ReparentedNodeKeepsItsWorkOnlyWithoutCleanup) {
     for (bool cleanup : {false, true}) {

@@ -121,6 +121,8 @@ TEST(Label, UnreadableFontGivesNoGlyphsASizeForTheTextAndOneLogLine) {
         SCOPED_TRACE(c.name);
         Stage s;
         if (c.contents) s.writeAsset("font.fnt", c.contents);
+        // A screen has many labels in one font: the line comes with the first.
+        for (int other = 0; other < 3; ++other) ASSERT_NE(Label::create("x", "font.fnt"), nullptr);
         Label* label = Label::create("ABC\nAB", "font.fnt", TextHAlignment::Center);
         ASSERT_NE(label, nullptr);
         EXPECT_FALSE(label->hasFont());
@@ -131,6 +133,37 @@ TEST(Label, UnreadableFontGivesNoGlyphsASizeForTheTextAndOneLogLine) {
         EXPECT_NE(logs[0].find("font.fnt"), std::string::npos);
         s.scene()->addChild(label);
         EXPECT_TRUE(s.drawScene().empty());
+    }
+}
+
+// Damage that leaves a usable font: glyphs go missing, so it is said (once), naming the file.
+TEST(Label, ADamagedButReadableFontSaysWhatIsWrongOnce) {
+    const std::string font = kFont;
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"cut in the characters", font.substr(0, font.find("char id=66")), "cut short: 2 of 4 characters, 0 of 0 kernings"},
+        {"cut in a line", font.substr(0, font.size() - 5), "cut short: its last line has no end"},
+        {"cut before the kernings", font.substr(0, font.find("kerning first")), "cut short: 4 of 4 characters, 0 of 1 kernings"},
+        {"a bad number", font + "char id=67 x=1 y=1 width=12a height=3 xadvance=4 page=0\n",
+         "line 11: \"width=12a\" is not a number in range; read as 0"},
+        {"a number near INT_MAX", font + "char id=67 x=2147483600 y=0 width=100 height=3 xadvance=4 page=0\n",
+         "line 11: \"x=2147483600\" is not a number in range; read as 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FontStage s;
+        s.writeAsset("font.fnt", c.contents);
+        for (int label = 0; label < 3; ++label) {
+            Label* l = Label::create("AB", "font.fnt");
+            ASSERT_TRUE(l->hasFont());
+        }
+        auto logs = s.logTexts();
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_EQ(logs[0], std::string("font \"font.fnt\" is damaged (") + c.says + "); some glyphs may be missing");
     }
 }
 

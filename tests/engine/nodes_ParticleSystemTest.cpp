@@ -261,6 +261,8 @@ TEST(ParticleSystem, UnreadableDefinitionEmitsNothingAndLogsOnce) {
         SCOPED_TRACE(c.name);
         ParticleStage s;
         if (c.contents) s.writeAsset("bad.plist", c.contents);
+        // A level makes a burst per tap from the same file: the line still comes once.
+        for (int again = 0; again < 3; ++again) ASSERT_NE(ParticleSystem::create("bad.plist"), nullptr);
         ParticleSystem* ps = ParticleSystem::create("bad.plist");
         ASSERT_NE(ps, nullptr);
         s.scene()->addChild(ps);
@@ -330,6 +332,38 @@ TEST(ParticleSystem, DrawsItsPictureWithThePlistBlendOrAPlaceholder) {
 
     ps->setVisible(false);
     EXPECT_TRUE(s.drawScene().empty());
+}
+
+TEST(ParticleSystem, BlendFactorsThatAreNotGlFactorsBlendByAlphaWithOneLine) {
+    struct Case {
+        double src, dst;
+        BlendFunc blend;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {770, 1, BlendFunc::additive(), 0},
+        {1, 771, BlendFunc::premultiplied(), 0},
+        {-1, 771, BlendFunc::alpha(), 1},  // a negative factor has no unsigned value
+        {770, -1e30, BlendFunc::alpha(), 1},
+        {770.5, 1, BlendFunc::alpha(), 1},
+        {5e9, 1, BlendFunc::alpha(), 1},
+        {2, 1, BlendFunc::alpha(), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.src) + " " + std::to_string(c.dst));
+        ParticleStage s;
+        Fields f = with(burst(), {{"blendFuncSource", c.src}, {"blendFuncDestination", c.dst}});
+        ParticleSystem* ps = s.add("blend.plist", f);
+        ParticleSystem::create("blend.plist");
+        EXPECT_EQ(ps->getBlendFunc(), c.blend);
+        std::vector<std::string> logs;
+        for (const std::string& line : s.logTexts())
+            if (line.find("blend factors") != std::string::npos) logs.push_back(line);
+        ASSERT_EQ(logs.size(), c.lines);
+        if (c.lines) {
+            EXPECT_EQ(logs[0].rfind("blend.plist has blend factors", 0), 0u) << logs[0];
+        }
+    }
 }
 
 TEST(ParticleSystem, NewColoursTintOnlyParticlesEmittedAfterTheChange) {

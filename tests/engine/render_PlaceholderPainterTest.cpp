@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/nodes/Label.h"
 #include "engine/render/PlaceholderPainter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileLocator.h"
@@ -158,6 +159,34 @@ TEST(PlaceholderInstall, WithoutTheFontTheBoxIsPlainAndSaidOnce) {
     engine::Texture* tex = env.engine().textures().addImage("Nowhere.png");
     int w = tex->getPixelsWide(), h = tex->getPixelsHigh();
     EXPECT_EQ(tex->image().rgba, engine::TextureCache::paintPlaceholder("Nowhere.png", w, h).rgba);
+}
+
+// The painter and the labels read one font file: its trouble is one line, whoever reads it first.
+TEST(PlaceholderInstall, AFontsTroubleIsOneLineForThePainterAndTheLabels) {
+    struct Case {
+        const char* name;
+        const char* page;  // the page picture's bytes; null: the block font's own
+        const char* extra;  // appended to the block font
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a 2-byte page", "\x89P", "", "cannot read the page \"font_0.png\" of \"font.fnt\" (not a picture): placeholders carry no names"},
+        {"a bad number", nullptr, "char id=126 x=2147483647 y=0 width=10 height=16 xadvance=12 page=0\n",
+         "\"font.fnt\" is damaged (line 72: \"x=2147483647\" is not a number in range; read as 0): some names may lack letters"},
+        {"cut short", nullptr, "char id=12",
+         "\"font.fnt\" is damaged (cut short: its last line has no end): some names may lack letters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render_test::TestEngine env;
+        writeBlockFont(env);
+        std::ofstream(env.assets("font.fnt"), std::ios::app) << c.extra;
+        if (c.page) std::ofstream(env.assets("font_0.png"), std::ios::binary | std::ios::trunc) << c.page;
+        engine::installPlaceholderPainter(env.engine());
+        for (int label = 0; label < 3; ++label) engine::Label::create("AB", "font.fnt");
+        ASSERT_EQ(env.logs().size(), c.page ? 2u : 1u) << "a broken page is also a broken picture to the labels";
+        EXPECT_EQ(env.logs()[0].second, c.line);
+    }
 }
 
 struct BrokenFont {

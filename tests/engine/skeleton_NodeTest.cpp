@@ -209,33 +209,72 @@ TEST_F(SkeletonNode, UnreadableFilesLogTheirLineAndGiveAnEmptyNode) {
         const char* line;
     };
     const Case cases[] = {
-        {"no atlas", nullptr, kFigure, "Error reading atlas file."},
-        {"damaged atlas", "\ntest.png\nsize: big\n", kFigure, "Error reading atlas file."},
-        {"no skeleton file", skeleton_test::kAtlas, nullptr, "Error reading skeleton data file."},
-        {"damaged skeleton file", skeleton_test::kAtlas, "{ \"bones\": ", "Invalid skeleton JSON at byte 12"},
+        {"no atlas", nullptr, kFigure, "Error reading atlas file. (case0.atlas: cannot be read)"},
+        {"damaged atlas", "\ntest.png\nsize: big\n", kFigure, "Error reading atlas file. (case1.atlas: atlas line 3: bad page size)"},
+        {"no skeleton file", skeleton_test::kAtlas, nullptr, "Error reading skeleton data file. (case2.json)"},
+        {"damaged skeleton file", skeleton_test::kAtlas, "{ \"bones\": ", "Invalid skeleton JSON at byte 12 (case3.json)"},
         {"region the atlas lacks", "\ntest.png\nsize: 64,64\nother\n  xy: 0, 0\n  size: 8, 8\n", kFigure,
-         "Region not found in atlas: box (region attachment: box)"},
+         "Region not found in atlas: box (region attachment: box) (case4.json)"},
+        // Numbers beyond double's range are an error of the file, not an exception that ends the game.
+        {"number beyond double", skeleton_test::kAtlas, "{\"bones\": [{\"name\": \"root\", \"x\": 1e400}]}",
+         "Invalid skeleton JSON: [json.exception.out_of_range.406] number overflow parsing '1e400' (case5.json)"},
+        {"310-digit integer", skeleton_test::kAtlas, nullptr, nullptr},
+        {"number beyond float", skeleton_test::kAtlas, "{\"bones\": [{\"name\": \"root\", \"y\": 1e39}]}",
+         "Number out of range for \"y\" in bone \"root\" (case7.json)"},
     };
+    const std::string digits310 = "{\"bones\": [{\"name\": \"root\", \"x\": " + std::string(310, '9') + "}]}";
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string json = "case" + std::to_string(n) + ".json", atlas = "case" + std::to_string(n) + ".atlas";
         ++n;
+        const bool longNumber = std::string(c.name) == "310-digit integer";
         if (c.atlas) storage_test::writeText(rec.assets(atlas), c.atlas);
-        if (c.json) storage_test::writeText(rec.assets(json), c.json);
+        if (c.json || longNumber) storage_test::writeText(rec.assets(json), c.json ? c.json : digits310);
+        const std::string line = longNumber ? "Invalid skeleton JSON: [json.exception.out_of_range.406] number overflow parsing '" +
+                                                  std::string(310, '9') + "' (" + json + ")"
+                                            : c.line;
         rec.clear();
         EXPECT_EQ(engine::loadSkeletonData(json, atlas, 1), nullptr);
-        EXPECT_EQ(skeletonLog(), (std::vector<std::string>{c.line}));
+        EXPECT_EQ(skeletonLog(), (std::vector<std::string>{line}));
 
+        // Read again (nothing caches a failure): the line is not said twice.
         rec.clear();
         engine::RefPtr<SkeletonAnimation> node = SkeletonAnimation::createWithFile(json, atlas);
         ASSERT_TRUE(node) << "the level goes on with an empty node";
-        EXPECT_EQ(skeletonLog(), (std::vector<std::string>{c.line}));
+        EXPECT_TRUE(skeletonLog().empty());
         EXPECT_EQ(node->getSkeletonData(), nullptr);
         EXPECT_EQ(node->setAnimation(1, "slide", true), nullptr);
         node->setPosition(7, 8);
         EXPECT_TRUE(near(node->getBoundingBox(), Rect{7, 8, 0, 0}));
     }
+}
+
+TEST_F(SkeletonNode, PartsTheRuntimeDoesNotDrawAreNamedInOneLine) {
+    // A mesh, a sheared bone, an ik constraint and timelines it has no use for: the rest still reads.
+    const char* json = R"({
+      "bones": [ { "name": "root" }, { "name": "side", "parent": "root", "shearX": 12, "inheritScale": false } ],
+      "ik": [ { "name": "reach", "bones": [ "side" ], "target": "root" } ],
+      "slots": [ { "name": "back", "bone": "root", "attachment": "box" }, { "name": "skin", "bone": "side" } ],
+      "skins": { "default": {
+        "back": { "box": { "width": 20, "height": 40 } },
+        "skin": { "cloth": { "type": "mesh", "uvs": [], "vertices": [] } } } },
+      "animations": { "wave": {
+        "bones": { "side": { "shear": [ { "time": 0, "x": 3 } ], "rotate": [ { "time": 1, "angle": 9 } ] } },
+        "slots": { "back": { "twoColor": [ { "time": 0 } ] } },
+        "deform": {} } } })";
+    storage_test::writeText(rec.assets("odd.atlas"), skeleton_test::kAtlas);
+    storage_test::writeText(rec.assets("odd.json"), json);
+    rec.clear();
+    for (int load = 0; load < 2; ++load) {
+        auto data = engine::loadSkeletonData("odd.json", "odd.atlas", 1);
+        ASSERT_TRUE(data);
+        EXPECT_TRUE(data->findAnimation("wave"));
+    }
+    EXPECT_EQ(skeletonLog(), (std::vector<std::string>{
+                                 "odd.json has parts this runtime does not draw: \"deform\" timelines, bone inheritance "
+                                 "modes, bone shear, bone timelines \"shear\", ik constraints, mesh attachments, slot "
+                                 "timelines \"twoColor\""}));
 }
 
 TEST_F(SkeletonNode, ReadableFilesLoadAtTheGivenScaleWithoutALogLine) {

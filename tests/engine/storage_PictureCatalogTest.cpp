@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/core/Image.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileLocator.h"
 #include "engine/storage/PictureCatalog.h"
 #include "storage_TestSupport.h"
@@ -87,6 +88,36 @@ TEST_F(PictureCatalogTest, MalformedPlaceholderLinesAreLoggedOnceAndSkipped) {
     ASSERT_EQ(logs.size(), 7u);
     EXPECT_NE(logs[0].find("line 2"), std::string::npos) << logs[0];
     EXPECT_NE(logs[4].find("line 6"), std::string::npos) << logs[4];
+}
+
+// One mistyped digit asked for gigabytes; 2^31 and more was undefined in the cast to int.
+TEST_F(PictureCatalogTest, SidesBeyondTheLargestPictureAreSkippedWithTheirLine) {
+    writeText(rec.assets("placeholders.tsv"),
+              "largest.png\t8192\t8192\n"
+              "slip.png\t60000\t60000\n"
+              "tall.png\t10\t8193\n"
+              "cast.png\t2147483648\t5\n"
+              "huge.png\t1e300\t1\n");
+    EXPECT_EQ(catalog.placeholderSize("largest.png"), Size(8192, 8192));
+    for (const char* name : {"slip.png", "tall.png", "cast.png", "huge.png"}) EXPECT_FALSE(catalog.placeholderSize(name)) << name;
+    auto logs = rec.logTexts();
+    ASSERT_EQ(logs.size(), 4u);
+    EXPECT_EQ(logs[0], "placeholders.tsv line 2: slip.png of 60000 x 60000 is larger than 8192 a side; skipped");
+    EXPECT_NE(logs[3].find("line 5: huge.png"), std::string::npos) << logs[3];
+    engine::TextureCache textures(files);
+    EXPECT_EQ(textures.addImage("cast.png")->getContentSize(), Size(100, 100)) << "the default size stands in";
+}
+
+// A table cut short in a line gives no size from that line and says so once.
+TEST_F(PictureCatalogTest, ATableCutShortSaysSoOnce) {
+    writeText(rec.assets("placeholders.tsv"), "whole.png\t5\t6\nbad line\ncut.png\t12\t4");
+    EXPECT_EQ(catalog.placeholderSize("whole.png"), Size(5, 6));
+    EXPECT_FALSE(catalog.placeholderSize("cut.png")) << "4 may have been 45";
+    EXPECT_FALSE(catalog.placeholderSize("other.png"));
+    auto logs = rec.logTexts();
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_NE(logs[0].find("line 2 is not"), std::string::npos) << logs[0];
+    EXPECT_EQ(logs[1], "placeholders.tsv is cut short: line 3 has no end; skipped, and the sizes after it are missing");
 }
 
 TEST_F(PictureCatalogTest, LevelTablesAddToTheMainOneAndTheFirstSizeStands) {

@@ -123,8 +123,8 @@ class DamagedPlistFile : public ::testing::TestWithParam<DamagedPlist> {};
 TEST_P(DamagedPlistFile, GivesAnEmptyDictionaryAndOneLogLineNamingTheFile) {
     RecordingEngine rec;
     writeText(rec.assets("broken one.plist"), GetParam().text);
-    ValueMap m = engine::loadPlistAsset("broken one.plist");
-    EXPECT_TRUE(m.empty());
+    // A level loads its particle files again for every burst: the line comes once.
+    for (int load = 0; load < 3; ++load) EXPECT_TRUE(engine::loadPlistAsset("broken one.plist").empty());
     auto logs = rec.logTexts();
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find("broken one.plist"), std::string::npos) << logs[0];
@@ -153,6 +153,7 @@ TEST(PlistLoader, MissingFileGivesOneLogLineNamingIt) {
     EXPECT_TRUE(engine::loadPlistAsset("No Such.plist").empty());
     EXPECT_TRUE(engine::loadPlistFile(rec.dir / "elsewhere.plist").empty());
     EXPECT_TRUE(engine::loadPlistAsset("../escape.plist").empty());
+    EXPECT_TRUE(engine::loadPlistAsset("No Such.plist").empty());
     auto logs = rec.logTexts();
     ASSERT_EQ(logs.size(), 3u);
     EXPECT_NE(logs[0].find("No Such.plist"), std::string::npos);

@@ -2,6 +2,7 @@
 // kept in the store, and the launch's reset of that bookkeeping.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "GameGlobals.h"
@@ -91,7 +92,7 @@ TEST_F(SkeletonCache, AnUnreadableAtlasLogsTheReadersLineAndIsNotCached) {
     SkeletonDataCache::setLoader(nullptr);
     game->clearEvents();
     EXPECT_FALSE(SkeletonDataCache::load("Baby.json", "Missing.atlas", 1.0f));
-    EXPECT_TRUE(game->logged("Error reading atlas file."));
+    EXPECT_TRUE(game->logged("Error reading atlas file. (Missing.atlas: cannot be read)"));
     EXPECT_FALSE(kv().getBoolForKey("SpineDataFlag_Missing.atlas"));
 }
 
@@ -210,12 +211,25 @@ TEST_F(SkeletonCache, NoFreeSlotLeavesTheDataUncached) {
 }
 
 TEST_F(SkeletonCache, AnOverlongResetWalkIsNotTrusted) {
-    kv().setIntegerForKey("SpineResetData", 1000 + 5000);
-    game->clearEvents();
+    // Near INT_MIN the length of the walk overflowed an int; near INT_MAX it is no walk at all.
+    for (int last : {1000 + 5000, std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+                     std::numeric_limits<int>::min() + 998}) {
+        SCOPED_TRACE(last);
+        kv().setIntegerForKey("SpineResetData", last);
+        game->clearEvents();
+        SkeletonDataCache::resetForLaunch();
+        for (const auto& e : game->events("store.set"))
+            EXPECT_NE(e["key"].get<std::string>().rfind("SpineDataFlag_", 0), 0u) << e["key"];
+        EXPECT_EQ(kv().getIntegerForKey("SpineIndex"), 1);
+        EXPECT_EQ(kv().getIntegerForKey("SpineResetData"), 1000);
+    }
+}
+
+TEST_F(SkeletonCache, TheLastListNumberDoesNotOverflowIntoTheNext) {
     game->launch();
-    for (const auto& e : game->events("store.set"))
-        EXPECT_NE(e["key"].get<std::string>().rfind("SpineDataFlag_", 0), 0u) << e["key"];
-    EXPECT_EQ(kv().getIntegerForKey("SpineIndex"), 1);
+    kv().setIntegerForKey("SpineResetData", std::numeric_limits<int>::max());
+    ASSERT_TRUE(SkeletonDataCache::load("Baby.json", "Baby.atlas", 1.0f));
+    EXPECT_EQ(kv().getStringForKey(std::to_string(std::numeric_limits<int>::max())), "Baby.atlas");
     EXPECT_EQ(kv().getIntegerForKey("SpineResetData"), 1000);
 }
 

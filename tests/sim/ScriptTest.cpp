@@ -188,7 +188,9 @@ TEST(ScriptParser, KeepsLineNumbersOfCommandsAcrossCommentsAndBlankLines) {
 }
 
 TEST(ScriptFormat, WritesNumbersThatReadBackExactly) {
-    for (double v : {0.05, 1.0 / 60.0, 13.0 / 60.0, -0.0, 1e-9, 123456789.125, -2.5}) {
+    // Past 64 digits the writer once gave "0": 1e70, the largest double and the smallest are the long forms.
+    for (double v : {0.05, 1.0 / 60.0, 13.0 / 60.0, -0.0, 1e-9, 123456789.125, -2.5, 1e70, -1.7976931348623157e308,
+                     4.9406564584124654e-324, 2.2250738585072014e-308}) {
         auto parsed = parseScript("wait 0\ntap " + sim::formatNumber(v) + " 0");
         ASSERT_TRUE(parsed.ok()) << sim::formatNumber(v);
         EXPECT_EQ(parsed.commands[1].numbers[0], v) << sim::formatNumber(v);

@@ -14,8 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tools/make-sounds/SoundTable.h"
 
 extern char** environ;
 
@@ -252,31 +255,28 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path out = argv[2], work = argv[3];
-    std::ifstream table(argv[1]);
-    if (!table) {
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
         std::fprintf(stderr, "make-sounds: cannot read %s\n", argv[1]);
         return 1;
     }
+    const sounds::SoundTable table =
+        sounds::parseSoundTable(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    for (const std::string& problem : table.problems)
+        std::fprintf(stderr, "make-sounds: %s %s; skipped\n", argv[1], problem.c_str());
     fs::create_directories(out);
     fs::create_directories(work);
 
     std::vector<Job> jobs;
-    std::string line;
-    while (std::getline(table, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::size_t tab1 = line.find('\t');
-        std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
-        if (tab1 == std::string::npos) continue;
-        std::string name = line.substr(0, tab1);
-        std::string kind = line.substr(tab1 + 1, tab2 == std::string::npos ? std::string::npos : tab2 - tab1 - 1);
-        if (kind != "effect" && kind != "music") continue;
-        if (fs::exists(out / name)) continue;
+    for (const sounds::SoundRow& row : table.rows) {
+        if (row.kind != "effect" && row.kind != "music") continue;
+        if (fs::exists(out / row.name)) continue;
         Job job;
-        job.name = name;
+        job.name = row.name;
         job.wav = (work / ("sound-" + std::to_string(jobs.size()) + ".wav")).string();
         job.part = (out / (".sound-" + std::to_string(jobs.size()) + ".part")).string();
-        job.target = (out / name).string();
-        if (!writeWav(job.wav, kind == "music" ? musicFor(name) : effectFor(name))) {
+        job.target = (out / row.name).string();
+        if (!writeWav(job.wav, row.kind == "music" ? musicFor(row.name) : effectFor(row.name))) {
             std::fprintf(stderr, "make-sounds: cannot write %s\n", job.wav.c_str());
             return 1;
         }
