@@ -12,6 +12,7 @@
 #include "Classes/Phase6_WoodInjuryView.h"
 #include "Classes/Phase7_ShoulderView.h"
 #include "Classes/Phase8_LungSurgery.h"
+#include "Classes/Phase9_HeadSurgery2.h"
 #include "engine/Engine.h"
 #include "engine/nodes/Scene.h"
 #include "engine/scenes/SceneManager.h"
@@ -53,7 +54,7 @@ constexpr LevelInfo kLevels[] = {
     {6, "Phase6_WoodInjuryView", 10, &toolInHand<Phase6_WoodInjuryView>},
     {7, "Phase7_ShoulderView", 15, &toolInHand<Phase7_ShoulderView>},
     {8, "Phase8_LungSurgery", 15, &nextTrayStep<Phase8_LungSurgery>},
-    {9, "Phase9_HeadSurgery2", 0, nullptr},
+    {9, "Phase9_HeadSurgery2", 23, &toolInHand<Phase9_HeadSurgery2>},
     {10, "Phase10_InsideHeartSurgery", 15, &nextTrayStep<Phase10_InsideHeartSurgery>},
 };
 

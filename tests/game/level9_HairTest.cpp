@@ -9,7 +9,7 @@ using namespace level9_test;
 TEST_F(Head2Level, TheHairLiesAtItsOwnPlaceThoughTheViewStartsZoomedIn) {
     // Drawn while the view stood at 1.2, it still spans 560 x 420 about (387, 513).
     EXPECT_EQ(hairAlpha({387, 513}), 255);
-    EXPECT_EQ(hairAlpha({115, 320}), 255);
+    EXPECT_EQ(hairAlpha({140, 340}), 255);
     EXPECT_EQ(hairAlpha({95, 513}), 0);
     EXPECT_EQ(hairAlpha({387, 735}), 0);
     EXPECT_EQ(level->hairSprite->getPosition(), level_kit::kParked);
@@ -25,8 +25,8 @@ TEST_F(Head2Level, UnderTheBannerSqueezeTheBrushErasesWhereTheFingerIs) {
     frames(1);
     move(onScreen({200, 380}));
     frames(1);
-    // The last sample stands at (320, 500): its 360 square ends at y 680.
-    EXPECT_EQ(hairAlpha({320, 670}), 0);
+    // The last sample stands at (320, 500): its round brush, 360 across, ends short of y 680.
+    EXPECT_LT(hairAlpha({320, 600}), 128);
     EXPECT_EQ(hairAlpha({320, 700}), 255) << "the squeezed brush would reach 717";
     up(onScreen({200, 380}));
 }

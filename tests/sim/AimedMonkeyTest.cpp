@@ -121,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ReachOfAWholePlay,
                                          WholePlay{"tests/e2e/level6/whole-level.script", 6},
                                          WholePlay{"tests/e2e/level7/whole-level.script", 7},
                                          WholePlay{"tests/e2e/level8/whole-level.script", 8},
+                                         WholePlay{"tests/e2e/level9/whole-level.script", 9},
                                          WholePlay{"tests/e2e/level10/whole-level.script", 10}));
 
 TEST(LevelReach, AVisitCountsEachStepOnceAndEndsWithTheScene) {
