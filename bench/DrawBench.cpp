@@ -1,0 +1,269 @@
+// The busiest drawn frame of every level against the empty frame (clear and
+// present) of the same renderer, measured side by side in one run. Each level's
+// whole-level play script is played twice headless: first with every frame
+// walked and costed (the pixels its draw list covers, as the renderer would
+// draw it) to find the busiest few frames, then again up to each of them,
+// where the frame is drawn a number of times on the offscreen OpenGL path and
+// on SDL's software fallback, each next to an empty frame. A draw waits for
+// the picture to be finished (a one-pixel read). Goals: 2x on OpenGL, 10x in
+// software.
+//   build/bench/surgery-bench --benchmark_filter=DrawBusiestFrame
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/surgery-sim/Driver.h"
+#include "apps/surgery-sim/RenderedFrames.h"
+#include "apps/surgery-sim/Script.h"
+#include "engine/Engine.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCandidates = 3;  // busiest frames timed per level
+constexpr int kSpacing = 20;    // frames between two candidates
+constexpr int kRepeats = 15;    // draws per figure; the median stands
+
+std::string levelScript(const std::string& level) {
+    fs::path assets = fs::path(sim::findAssetsDir());
+    return (assets.parent_path() / "tests" / "e2e" / level / "whole-level.script").string();
+}
+
+std::vector<std::string> levelsWithScripts() {
+    std::vector<std::string> out;
+    fs::path e2e = fs::path(sim::findAssetsDir()).parent_path() / "tests" / "e2e";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(e2e, ec))
+        if (fs::exists(entry.path() / "whole-level.script")) out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<sim::Command> readScript(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return sim::parseScript(text.str()).commands;
+}
+
+// Walks every frame and keeps the costliest ones (by covered pixels).
+class CostProbe : public engine::Renderer {
+public:
+    explicit CostProbe(engine::SdlRenderer& r) : renderer_(r) {}
+    void drawFrame(engine::Scene* scene) override {
+        ++frame_;
+        costs_.push_back({renderer_.prepareFrame(scene).coveredPixels, frame_});
+    }
+    std::vector<long> busiest() const {
+        auto sorted = costs_;
+        std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        std::vector<long> out;
+        for (auto& [cost, frame] : sorted) {
+            if (static_cast<int>(out.size()) == kCandidates) break;
+            if (std::none_of(out.begin(), out.end(), [&](long f) { return std::abs(f - frame) < kSpacing; }))
+                out.push_back(frame);
+        }
+        return out;
+    }
+
+private:
+    engine::SdlRenderer& renderer_;
+    long frame_ = 0;
+    std::vector<std::pair<double, long>> costs_;
+};
+
+double medianMs(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Figure {
+    double busyMs = 0, emptyMs = 0;
+    long frame = 0;
+    double screens = 0;  // full screens drawn over
+    int drawCalls = 0;
+    double ratio() const { return emptyMs > 0 ? busyMs / emptyMs : 0; }
+};
+
+double timeDraw(engine::SdlRenderer& r, const std::function<void()>& draw) {
+    SDL_Renderer* sdl = SDL_GetRenderer(r.window());
+    const SDL_Rect onePixel{0, 0, 1, 1};
+    std::uint32_t pixel = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    draw();
+    SDL_RenderReadPixels(sdl, &onePixel, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    benchmark::DoNotOptimize(pixel);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// What a frame draws, batch by batch (DRAW_BENCH_DUMP=1).
+void dump(const engine::FramePlan& plan, long frame) {
+    std::fprintf(stderr, "frame %ld\n", frame);
+    for (const auto& b : plan.batches()) {
+        double area = 0;
+        int step = b.quads ? 4 : 3;
+        for (std::uint32_t i = b.firstVertex; i + step <= b.firstVertex + b.vertexCount; i += step) {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (int k = 0; k < step; ++k) {
+                const auto& p = plan.vertices()[i + k];
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+            area += (std::min(x1, 768.0f) - std::max(x0, 0.0f)) * (std::min(y1, 1024.0f) - std::max(y0, 0.0f));
+        }
+        std::fprintf(stderr, "  %-40s %s%s n=%u screens=%.2f\n", b.texture ? b.texture->getName().c_str() : "(colour)",
+                     b.opaque ? "opaque " : "", b.blend == engine::BlendFunc::alpha() ? "alpha" : "other",
+                     b.vertexCount / step, area / (768.0 * 1024.0));
+    }
+}
+
+// At the chosen frames, times the frame and the empty frame on one renderer.
+class TimingProbe : public engine::Renderer {
+public:
+    TimingProbe(engine::SdlRenderer& r, std::vector<long> frames) : renderer_(r), frames_(std::move(frames)) {}
+    void drawFrame(engine::Scene* scene) override {
+        ++frame_;
+        if (std::find(frames_.begin(), frames_.end(), frame_) == frames_.end()) return;
+        renderer_.drawFrame(scene);  // uploads what is new
+        std::vector<double> busy, empty;
+        const engine::DrawList nothing;
+        for (int i = 0; i < kRepeats; ++i) {
+            empty.push_back(timeDraw(renderer_, [&] { renderer_.drawList(nothing); }));
+            busy.push_back(timeDraw(renderer_, [&] { renderer_.drawFrame(scene); }));
+        }
+        auto stats = renderer_.prepareFrame(scene);
+        if (std::getenv("DRAW_BENCH_DUMP")) dump(renderer_.plan(), frame_);
+        Figure f{medianMs(busy), medianMs(empty), frame_, stats.coveredPixels / (renderer_.pixelWidth() * renderer_.pixelHeight()),
+                 stats.drawCalls};
+        if (f.busyMs > worst.busyMs) worst = f;
+    }
+    Figure worst;
+
+private:
+    engine::SdlRenderer& renderer_;
+    std::vector<long> frames_;
+    long frame_ = 0;
+};
+
+bool playWith(engine::Renderer& probe, const std::vector<sim::Command>& commands) {
+    std::ostringstream messages;
+    sim::Driver driver(sim::DriverOptions{}, messages);
+    if (driver.launch() != sim::kExitOk) return false;
+    driver.engine().setRenderer(&probe);
+    bool ok = driver.play(commands) == sim::kExitOk;
+    driver.engine().setRenderer(nullptr);
+    return ok;
+}
+
+void BM_DrawBusiestFrame(benchmark::State& state, const std::string& level, engine::RenderDriver wanted) {
+    sim::useOffscreenVideo();
+    auto commands = readScript(levelScript(level));
+    auto renderer = engine::SdlRenderer::createOffscreen(sim::RenderedFrames::kWidth, sim::RenderedFrames::kHeight, wanted);
+    if (commands.empty() || !renderer || renderer->driver() != wanted) {
+        state.SkipWithError("no script or no renderer of this kind here");
+        return;
+    }
+    const double goal = wanted == engine::RenderDriver::OpenGL ? 2.0 : 10.0;
+    for (auto _ : state) {
+        CostProbe costs(*renderer);
+        if (!playWith(costs, commands)) {
+            state.SkipWithError("the level's script failed");
+            return;
+        }
+        TimingProbe timing(*renderer, costs.busiest());
+        playWith(timing, commands);
+        state.SetIterationTime(timing.worst.busyMs / 1000.0);
+        state.counters["busy_ms"] = timing.worst.busyMs;
+        state.counters["empty_ms"] = timing.worst.emptyMs;
+        state.counters["ratio"] = timing.worst.ratio();
+        state.counters["goal"] = goal;
+        state.counters["frame"] = static_cast<double>(timing.worst.frame);
+        state.counters["screens"] = timing.worst.screens;
+        state.counters["batches"] = timing.worst.drawCalls;
+        state.SetLabel(timing.worst.ratio() <= goal ? "meets" : "over");
+    }
+}
+
+[[maybe_unused]] const bool registered = [] {
+    for (const std::string& level : levelsWithScripts()) {
+        for (auto driver : {engine::RenderDriver::OpenGL, engine::RenderDriver::Software}) {
+            std::string name = "DrawBusiestFrame/" + level + (driver == engine::RenderDriver::OpenGL ? "/OpenGL" : "/Software");
+            benchmark::RegisterBenchmark(name.c_str(), [level, driver](benchmark::State& s) {
+                BM_DrawBusiestFrame(s, level, driver);
+            })->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
+
+}  // namespace
+
+namespace {
+
+// The floors themselves: what clearing and showing a frame costs with and
+// without the frame texture the renderer draws into, and what one full screen
+// of a picture adds, blended and not.
+void BM_DrawFloor(benchmark::State& state, engine::RenderDriver wanted, int what) {
+    sim::useOffscreenVideo();
+    auto renderer = engine::SdlRenderer::createOffscreen(sim::RenderedFrames::kWidth, sim::RenderedFrames::kHeight, wanted);
+    if (!renderer || renderer->driver() != wanted) {
+        state.SkipWithError("no renderer of this kind here");
+        return;
+    }
+    SDL_Renderer* sdl = SDL_GetRenderer(renderer->window());
+    engine::Image img;
+    img.width = sim::RenderedFrames::kWidth;
+    img.height = sim::RenderedFrames::kHeight;
+    img.rgba.assign(static_cast<std::size_t>(img.width) * img.height * 4, 200);
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = what == 3 ? 255 : 254;
+    engine::RefPtr<engine::Texture> tex(new engine::Texture("full screen", img));
+    tex->release();
+    engine::DrawList list;
+    engine::DrawVertex c[4] = {{{0, 0}, {0, 1}, {255, 255, 255, 255}},
+                               {{768, 0}, {1, 1}, {255, 255, 255, 255}},
+                               {{768, 1024}, {1, 0}, {255, 255, 255, 255}},
+                               {{0, 1024}, {0, 0}, {255, 255, 255, 255}}};
+    if (what >= 2) list.addQuad(tex.get(), engine::BlendFunc::alpha(), c);
+    std::vector<double> times;
+    for (auto _ : state) {
+        double ms = timeDraw(*renderer, [&] {
+            if (what == 0) {
+                SDL_SetRenderTarget(sdl, nullptr);
+                SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+                SDL_RenderClear(sdl);
+                SDL_RenderPresent(sdl);
+            } else {
+                renderer->drawList(list);
+            }
+        });
+        times.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["median_ms"] = medianMs(times);
+}
+
+[[maybe_unused]] const bool floorsRegistered = [] {
+    const char* names[] = {"ClearPresent", "EmptyFrame", "BlendedScreen", "OpaqueScreen"};
+    for (auto driver : {engine::RenderDriver::OpenGL, engine::RenderDriver::Software})
+        for (int what = 0; what < 4; ++what) {
+            std::string name = std::string("DrawFloor/") + names[what] + (driver == engine::RenderDriver::OpenGL ? "/OpenGL" : "/Software");
+            benchmark::RegisterBenchmark(name.c_str(), [driver, what](benchmark::State& s) { BM_DrawFloor(s, driver, what); })
+                ->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
+        }
+    return true;
+}();
+
+}  // namespace
