@@ -6,11 +6,19 @@
 // where the frame is drawn a number of times on the offscreen OpenGL path and
 // on SDL's software fallback, each next to an empty frame. A draw waits for
 // the picture to be finished (a one-pixel read). Goals: 2x on OpenGL, 10x in
-// software.
-//   build/bench/surgery-bench --benchmark_filter=DrawBusiestFrame
+// software. DrawFloor shows the floors apart: a bare clear and present, the
+// renderer's empty frame, and one full screen of a picture, blended or not.
+//   build/bench/surgery-bench --benchmark_filter='DrawBusiestFrame|DrawFloor'
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -263,6 +271,105 @@ void BM_DrawFloor(benchmark::State& state, engine::RenderDriver wanted, int what
             benchmark::RegisterBenchmark(name.c_str(), [driver, what](benchmark::State& s) { BM_DrawFloor(s, driver, what); })
                 ->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
         }
+    return true;
+}();
+
+}  // namespace
+
+// ---- the window's memory ----
+// The peak resident memory of the game's window (build/apps/surgery) playing
+// each level's whole-level script at 64 frames a real frame, next to a bare
+// SDL window on OpenGL that clears and shows 60 frames; both children of this
+// process, read from wait4. Needs a display (xvfb-run). Goal: under 150 MB.
+//   xvfb-run -a -s "-screen 0 1024x1280x24" build/bench/surgery-bench --benchmark_filter=WindowMemory
+namespace {
+
+constexpr const char* kBareWindow = "SURGERY_BENCH_BARE_WINDOW";
+
+// Run as the child that is the floor: a bare window, then out.
+[[maybe_unused]] const bool bareWindowChild = [] {
+    if (!std::getenv(kBareWindow)) return false;
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 768, 1024,
+                                     SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
+    int index = -1;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengl") == 0) index = i;
+    }
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    for (int f = 0; r && f < 60; ++f) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+    }
+    std::_Exit(r ? 0 : 1);
+}();
+
+std::string selfPath() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+// Peak resident megabytes of a child running argv, or -1.
+double peakMegabytes(std::vector<std::string> args, bool bare) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (bare) ::setenv(kBareWindow, "1", 1);
+        ::unsetenv("SDL_VIDEODRIVER");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int devnull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devnull, 1);
+        ::dup2(devnull, 2);
+        ::execv(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss / 1024.0;
+}
+
+void BM_WindowMemory(benchmark::State& state, const std::string& level) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    fs::path self = selfPath();
+    fs::path game = self.parent_path().parent_path() / "apps" / "surgery";
+    fs::path data = fs::temp_directory_path() / ("surgery-bench-memory-" + std::to_string(::getpid()));
+    for (auto _ : state) {
+        double floor = peakMegabytes({self.string()}, true);
+        fs::remove_all(data);
+        double peak = peakMegabytes({game.string(), "--script", levelScript(level), "--exit-at-end", "--speed", "64",
+                                     "--data", data.string(), "--assets", sim::findAssetsDir()},
+                                    false);
+        fs::remove_all(data);
+        if (floor < 0 || peak < 0) {
+            state.SkipWithError("the bare window or the game's window did not run");
+            return;
+        }
+        state.SetIterationTime(1);
+        state.counters["peak_MB"] = peak;
+        state.counters["bare_window_MB"] = floor;
+        state.counters["over_bare_MB"] = peak - floor;
+        state.counters["goal_MB"] = 150;
+        state.SetLabel(peak < 150 ? "meets" : "over");
+    }
+}
+
+[[maybe_unused]] const bool memoryRegistered = [] {
+    for (const std::string& level : levelsWithScripts()) {
+        benchmark::RegisterBenchmark(("WindowMemory/" + level).c_str(),
+                                     [level](benchmark::State& s) { BM_WindowMemory(s, level); })
+            ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
     return true;
 }();
 
