@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/actions/Animate.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -71,6 +72,17 @@ engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::
     if (auto* s = engine::SkeletonAnimation::createWithFile(jsonFile, atlasFile, 1.0f)) return s;
     engine::log("%s: no skeleton; an empty one stands in", jsonFile.c_str());
     return engine::SkeletonAnimation::createWithData(nullptr);
+}
+
+engine::FiniteAction* frames(std::span<const char* const> pictures, float delay) {
+    engine::Animation* animation = engine::Animation::create();
+    for (const char* picture : pictures) animation->addSpriteFrameWithFile(picture);
+    animation->setDelayPerUnit(delay);
+    return engine::Animate::create(animation);
+}
+
+engine::FiniteAction* frames(std::initializer_list<const char*> pictures, float delay) {
+    return frames(std::span<const char* const>(pictures.begin(), pictures.size()), delay);
 }
 
 }  // namespace level_kit

@@ -5,11 +5,14 @@
 // (pitch 1, pan 0, gain 1).
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string>
 
 #include "engine/core/Geometry.h"
 
 namespace engine {
+class FiniteAction;
 class Node;
 class ParticleSystem;
 class ProgressTimer;
@@ -38,5 +41,9 @@ engine::ParticleSystem* addParticles(engine::Node* parent, const std::string& fi
 engine::ProgressTimer* addBar(engine::Node* parent, const std::string& file, engine::Vec2 at, engine::Vec2 midpoint,
                               engine::Vec2 rate, int z = 0);
 engine::SkeletonAnimation* makeSkeleton(const std::string& jsonFile, const std::string& atlasFile);
+
+// A frame animation of the pictures, `delay` seconds a frame, ending on the last.
+engine::FiniteAction* frames(std::span<const char* const> pictures, float delay);
+engine::FiniteAction* frames(std::initializer_list<const char*> pictures, float delay);
 
 }  // namespace level_kit

@@ -306,14 +306,14 @@ void VariantPicker::slideIn(std::optional<float> soundSeconds) {
     slide(def_.in, soundSeconds);
 }
 
-void VariantPicker::slideOut() {
+void VariantPicker::slideOut(std::optional<float> soundSeconds) {
     if (!p_.layer) return;
     open_ = false;
     if (def_.menusOffWhileOut) {
         if (p_.itemMenu && *p_.itemMenu) (*p_.itemMenu)->setEnabled(false);
         p_.menu->setEnabled(false);
     }
-    slide(def_.out, {});
+    slide(def_.out, soundSeconds);
 }
 
 bool VariantPicker::closesAt(engine::Vec2 levelPoint) const {

@@ -187,7 +187,7 @@ public:
     Press press(engine::Ref* sender, bool busy = false);
 
     void slideIn(std::optional<float> soundSeconds = {});
-    void slideOut();
+    void slideOut(std::optional<float> soundSeconds = {});
     // Shown and, where the definition asks, at rest, and touched above the strip.
     bool closesAt(engine::Vec2 levelPoint) const;
     // Takes the layer off the level and forgets what was built.

@@ -49,23 +49,21 @@ inline constexpr VariantFamily kSubPanelFor3Families[] = {
 };
 static_assert(std::size(kSubPanelFor3Families) == SubPanelPlate3 + 1);
 
-// Head surgery (level 3): ten items on a scaled plate, the squat tick, a
-// longer slide-out sound; a refill parks the items far off. Three pages,
-// so all nine looks of a family are offered.
+// Head surgery (level 3): ten items of which two pages show (looks 1 to
+// 6: the next arrow dims on page 2), on a scaled plate, the squat tick, a
+// longer slide-out sound; a refill parks the items far off.
 inline constexpr VariantPickerDef kHeadSubPanel = [] {
-    VariantPickerDef d = squatTick(kSubPanel, false);
-    d.variants = 10;
+    VariantPickerDef d = squatTick(tenOnTwoPages(kSubPanel), false);
     d.plateByScreen = true;
     d.out.soundSeconds = 0.5f;
     d.refillParks = true;
     return d;
 }();
 
-// Second head surgery (level 9): as level 3 on two pages, the squat tick
-// only on tall screens, the short slide-out sound. Its plate step slides the
+// Second head surgery (level 9): as level 3, the squat tick only on tall screens, the short slide-out sound. Its plate step slides the
 // panel in with a 0.5 s sound (slideIn's argument).
 inline constexpr VariantPickerDef kHead2SubPanel = [] {
-    VariantPickerDef d = squatTick(tenOnTwoPages(kHeadSubPanel), true);
+    VariantPickerDef d = squatTick(kHeadSubPanel, true);
     d.out.soundSeconds = 0.16f;
     return d;
 }();

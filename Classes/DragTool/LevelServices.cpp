@@ -70,6 +70,17 @@ void stopAlarm(engine::Sprite* overlay) {
     engine::AudioPlayer::getInstance().stopAllEffects();
 }
 
+void tipAndPour(engine::Sprite* bottle, engine::Vec2 drift, std::function<void()> start, std::function<void()> stop) {
+    if (!bottle) return;
+    bottle->runAction(engine::Sequence::create(engine::RotateTo::create(0.7f, -85),
+                                               engine::CallFunc::create(std::move(start)),
+                                               engine::MoveBy::create(2.5f, drift),
+                                               engine::CallFunc::create(std::move(stop)),
+                                               engine::RotateTo::create(0.5f, 0)));
+    bottle->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.7f), SoundAction::create("liquid Drop.mp3", 2.7f, 0)));
+}
+
 void zoomTo(engine::Node* layer, engine::Vec2 scale) {
     if (!layer) return;
     layer->stopAllActions();

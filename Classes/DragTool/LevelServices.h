@@ -4,6 +4,7 @@
 // three spaces. Node makers and effects are the level kit's (LevelKit.h).
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -45,6 +46,11 @@ void blinkAlarm(engine::Sprite* overlay);
 void soundSiren(engine::Node* runner, bool& sirenPlayed);
 // stopRedEffect: the blinking stops, the overlay hides and every effect stops.
 void stopAlarm(engine::Sprite* overlay);
+
+// A bottle's pour: it tips over in 0.7 s, pours (start to stop) for 2.5 s
+// while it drifts by `drift`, and rights itself in 0.5 s; the drip sounds
+// from 0.7 s for 2.7 s.
+void tipAndPour(engine::Sprite* bottle, engine::Vec2 drift, std::function<void()> start, std::function<void()> stop);
 
 // The patient layer scales in 0.5 s to the scale, about its centre, after
 // whatever zoom ran is stopped.

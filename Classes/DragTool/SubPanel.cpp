@@ -51,6 +51,6 @@ bool SubPanel::confirmsTouch(engine::Vec2 levelPoint) const { return picker_.clo
 
 void SubPanel::slideIn(std::optional<float> soundSeconds) { picker_.slideIn(soundSeconds); }
 
-void SubPanel::slideOut() { picker_.slideOut(); }
+void SubPanel::slideOut(std::optional<float> soundSeconds) { picker_.slideOut(soundSeconds); }
 
 }  // namespace drag_tool

@@ -54,9 +54,9 @@ public:
 
     // Open, at rest and touched above the strip: the touch confirms.
     bool confirmsTouch(engine::Vec2 levelPoint) const;
-    // The sound beside the slide lasts the definition's time unless a step says.
+    // The sound beside a slide lasts the definition's time unless a step says.
     void slideIn(std::optional<float> soundSeconds = {});
-    void slideOut();
+    void slideOut(std::optional<float> soundSeconds = {});
 
 private:
     VariantPicker picker_;

@@ -7,7 +7,6 @@
 #include "HintAnimation.h"
 #include "Phase1_BabyBornView.h"
 #include "Phase1_BabyBornView/BabyData.h"
-#include "SoundAction.h"
 #include "engine/actions/Actions.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressTimer.h"
@@ -77,12 +76,7 @@ void Phase1_BabyBornView::moveBottle(int n) {
     bottle->setPosition(baby::kPouredBottleAt);
     bottle->setOpacity(drag_tool::kPlaced);
     // The pour is bound to this bottle now, whatever toolNo holds when it runs.
-    bottle->runAction(engine::Sequence::create(
-        engine::RotateTo::create(0.7f, -85), engine::CallFunc::create([this, n] { startParticles(n); }),
-        engine::MoveBy::create(2.5f, {0, 80}), engine::CallFunc::create([this, n] { stopParticles(n); }),
-        engine::RotateTo::create(0.5f, 0)));
-    bottle->runAction(
-        engine::Sequence::create(engine::DelayTime::create(0.7f), SoundAction::create("liquid Drop.mp3", 2.7f, 0)));
+    drag_tool::tipAndPour(bottle, {0, 80}, [this, n] { startParticles(n); }, [this, n] { stopParticles(n); });
 
     float wait = 0.85f;
     if (n == baby::kGel) {

@@ -2,7 +2,9 @@
 // The first offer rises in 1.2 s; idle bolts vanish without riding out; the
 // pick goes on past a tap step; the sub-panel's touch confirm waits behind
 // the busy gate; the home button hides while a tool moves; the injection
-// zooms further; the drill offers nothing (the problem parts follow).
+// zooms further; the drill offers nothing (the problem parts follow). The
+// back key also switches input off, so a tap on the home button in the same
+// moment starts no second way out.
 #pragma once
 
 #include "DragTool/Rules.h"
@@ -47,6 +49,7 @@ inline constexpr Rules kDragRules{
     .entryVoice = "LET'S PERFORM A BRAIN SURGERY.mp3",
     .entryLogs = false,
     .zoom = {.tool = 1},
+    .leaveSwitchesInputOff = true,
 };
 
 }  // namespace head

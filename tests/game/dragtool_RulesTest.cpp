@@ -200,7 +200,7 @@ const Level kLevels[] = {
      "[0] ccp(100.00*POSX,200.00*POSY)", false, true, false, 0, false, 1.08f, false,
      "LET'S PERFORM A SURGERY AND HELP THE BABY OUT.mp3"},
     {"head", &head::kDragRules, 0.7, -1, 1, true, 1.0, false, true, true, true, " ccp(100.00*POSX,200.00*POSY)",
-     true, false, false, -100, true, 1.15f, false, "LET'S PERFORM A BRAIN SURGERY.mp3"},
+     true, false, false, -100, true, 1.15f, true, "LET'S PERFORM A BRAIN SURGERY.mp3"},
     {"elbow", &elbow::kDragRules, 0.8, 0.8, 1, false, 0.5, false, false, false, false,
      "[0] ccp(100.00*POSX,200.00*POSY)", false, true, true, 0, false, 1.08f, false,
      "LET'S PERFORM AN ELBOW SURGERY .mp3"},

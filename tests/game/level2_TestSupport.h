@@ -26,28 +26,8 @@ protected:
         ASSERT_NE(level, nullptr);
     }
 
-    void down(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Began, 1, p); }
-    void move(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Moved, 1, p); }
-    void up(Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Ended, 1, p); }
     void frames(int n = 1) { game.step(n); }
     void seconds(double s) { game.stepSeconds(s); }
-
-    // Down, a move every frame along the line, the last on the end point;
-    // the finger stays down unless `lift`.
-    void drag(Vec2 from, Vec2 to, double secs, bool lift = true) {
-        const int n = std::max(1, static_cast<int>(secs * 60 + 0.5));
-        down(from);
-        for (int i = 1; i <= n; ++i) {
-            frames();
-            move(i == n ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
-        }
-        if (lift) up(to);
-    }
-    void tapAt(Vec2 p) {
-        down(p);
-        frames();
-        up(p);
-    }
 
     // Steps frames until the plate offers `step` and its tool stands.
     void waitForStep(int step) {

@@ -27,7 +27,7 @@ struct PagesRow {
 
 const PagesRow kPages[] = {
     {"Baby", &kBabySubPanel, kBabyFamilies, {"123|456", "123|456"}},
-    {"Head", &kHeadSubPanel, kSubPanelFor3Families, {"123|456|789", "123|456|789", "1234"}},
+    {"Head", &kHeadSubPanel, kSubPanelFor3Families, {"123|456", "123|456", "1234"}},
     {"Head2", &kHead2SubPanel, kSubPanelFor3Families, {"123|456", "123|456", "1234"}},
     // The tweezer's sixth item stands on page 2 too; the level hides it.
     {"Elbow", &kElbowSubPanel, kElbowFamilies, {"123|456", "123|456", "123|456"}},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "GameGlobals.h"
@@ -68,6 +70,22 @@ protected:
     // A touch down and up at the node's position, one frame apart.
     void tap(const engine::Node* node, engine::Vec2 offset = {}) { tapAt(onScreen(node) + offset); }
     void tapAt(engine::Vec2 p) { game.tap(p.x, p.y); }
+
+    // One finger, as the driver plays it: each phase between frames.
+    void down(engine::Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Began, 1, p); }
+    void move(engine::Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Moved, 1, p); }
+    void up(engine::Vec2 p) { engine().eventDispatcher().dispatchTouch(engine::TouchPhase::Ended, 1, p); }
+    // Down at a, a move every frame along the line to b (the last on b), then
+    // up unless the finger is to stay down.
+    void drag(engine::Vec2 a, engine::Vec2 b, double seconds, bool lift = true) {
+        const long n = std::max(1L, std::lround(seconds * 60));
+        down(a);
+        for (long i = 1; i <= n; ++i) {
+            game.step();
+            move(i == n ? b : a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
+        }
+        if (lift) up(b);
+    }
     void back() {
         engine().eventDispatcher().dispatchKey(engine::KeyCode::BACK, true);
         engine().eventDispatcher().dispatchKey(engine::KeyCode::BACK, false);
@@ -76,6 +94,12 @@ protected:
     int plays(const std::string& file) const {
         int n = 0;
         for (const auto& e : game.events("effect.play"))
+            if (e["file"] == file) ++n;
+        return n;
+    }
+    int particlesOf(const std::string& file) const {
+        int n = 0;
+        for (const auto& e : game.events("particle"))
             if (e["file"] == file) ++n;
         return n;
     }
