@@ -40,9 +40,9 @@ void playVoice(unsigned& voiceId, const std::string& file) {
     voiceId = level_kit::playEffect(file);
 }
 
-void startAlarm(engine::Sprite* overlay, bool& sirenPlayed) {
+void startAlarm(engine::Sprite* overlay, bool& sirenPlayed, SirenParts* keep) {
     blinkAlarm(overlay);
-    soundSiren(overlay, sirenPlayed);
+    soundSiren(overlay, sirenPlayed, keep);
 }
 
 void blinkAlarm(engine::Sprite* overlay) {
@@ -54,12 +54,23 @@ void blinkAlarm(engine::Sprite* overlay) {
         engine::Sequence::create(engine::Repeat::create(blink, 20), engine::FadeTo::create(0, 0))));
 }
 
-void soundSiren(engine::Node* runner, bool& sirenPlayed) {
+void soundSiren(engine::Node* runner, bool& sirenPlayed, SirenParts* keep) {
     if (!runner || sirenPlayed) return;
     sirenPlayed = true;
     // Two parts of one 12 s siren, each cut at its end.
-    runner->runAction(
-        engine::Sequence::create(SoundAction::create(kSiren, 8.34f, 0), SoundAction::create(kSiren, 3.66f, 0)));
+    SoundAction* first = SoundAction::create(kSiren, 8.34f, 0);
+    SoundAction* second = SoundAction::create(kSiren, 3.66f, 0);
+    if (keep) {
+        keep->parts[0] = first;
+        keep->parts[1] = second;
+    }
+    runner->runAction(engine::Sequence::create(first, second));
+}
+
+// An effect already cut by its own part, or by a stop of all, is not stopped twice.
+void SirenParts::cut() const {
+    for (const engine::RefPtr<SoundAction>& part : parts)
+        if (part) engine::AudioPlayer::getInstance().stopEffect(part->getSoundId());
 }
 
 void stopAlarm(engine::Sprite* overlay) {

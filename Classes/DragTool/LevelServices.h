@@ -10,6 +10,9 @@
 
 #include "LevelKit.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+class SoundAction;
 
 namespace engine {
 class Layer;
@@ -35,15 +38,22 @@ bool firstTime(std::span<bool> flags, int n);
 // playVocal: cuts the voice-over in voiceId, plays file and keeps its id.
 void playVoice(unsigned& voiceId, const std::string& file);
 
+// The siren's two parts, kept by a level whose alarm can outlive it: a
+// stopped action does not cut its sound, so leaving cuts what still sounds.
+struct SirenParts {
+    engine::RefPtr<SoundAction> parts[2];
+    void cut() const;
+};
+
 // setRedEffect: the overlay blinks and the siren sounds (blinkAlarm, soundSiren).
-void startAlarm(engine::Sprite* overlay, bool& sirenPlayed);
+void startAlarm(engine::Sprite* overlay, bool& sirenPlayed, SirenParts* keep = nullptr);
 // The overlay shows and blinks forever: 20 blinks between opacity 100 and
 // 255, then one blank frame.
 void blinkAlarm(engine::Sprite* overlay);
 // The first call of a visit (sirenPlayed still false) sounds the siren for
 // 12 s on the node, cut at its end; later calls are silent. A level without
 // an overlay runs it on any node whose actions nothing else stops.
-void soundSiren(engine::Node* runner, bool& sirenPlayed);
+void soundSiren(engine::Node* runner, bool& sirenPlayed, SirenParts* keep = nullptr);
 // stopRedEffect: the blinking stops, the overlay hides and every effect stops.
 void stopAlarm(engine::Sprite* overlay);
 

@@ -42,6 +42,15 @@ inline constexpr int kHoles = 6;
 inline constexpr int kStitches = 23;
 inline constexpr int kPlateColours = 4;
 
+// The cut and drill lines are bar timers filling from a midpoint along a
+// rate, the same in both head levels.
+struct Bar {
+    Vec2 midpoint, rate;
+};
+inline constexpr Bar kCutLineBars[kCutLines] = {
+    {{0.05f, 0.88f}, {1, 0}}, {{0.7f, 1}, {0, 1}}, {{0.98f, 0.05f}, {1, 0}}, {{0.2f, 0.2f}, {0, 1}}};
+inline constexpr Bar kDrillLineBars[kDrillLines] = {{{0, 1}, {1, 0}}, {{0, 1}, {0, 1}}, {{1, 0}, {1, 0}}};
+
 // The drag hint starts at the tray.
 inline constexpr Vec2 kHintStart{401.02f, 96.61f};
 

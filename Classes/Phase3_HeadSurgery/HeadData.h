@@ -196,14 +196,9 @@ inline constexpr Vec2 kStainAt{302.13f, 708.68f};
 inline constexpr Vec2 kStitchesAt{275.18f, 734.63f};
 inline constexpr Vec2 kPlateStitchAt{272.18f, 730.63f};
 
-// The bar timers fill from their midpoint along their rate.
-struct Bar {
-    Vec2 midpoint, rate;
-};
-inline constexpr Bar kCutLineBars[head_steps::kCutLines] = {
-    {{0.05f, 0.88f}, {1, 0}}, {{0.7f, 1}, {0, 1}}, {{0.98f, 0.05f}, {1, 0}}, {{0.2f, 0.2f}, {0, 1}}};
-inline constexpr Bar kDrillLineBars[head_steps::kDrillLines] = {
-    {{0, 1}, {1, 0}}, {{0, 1}, {0, 1}}, {{1, 0}, {1, 0}}};
+using head_steps::Bar;
+using head_steps::kCutLineBars;
+using head_steps::kDrillLineBars;
 
 inline constexpr int kPools = 3;
 inline constexpr Vec2 kPoolsAt[kPools] = {{351, 736.58f}, {184.38f, 786.5f}, {269.19f, 689.71f}};

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -165,9 +166,12 @@ public:
     void schedule(void (T::*selector)(), float interval) {
         schedule(bindSelector(selector), interval, selectorKey(selector));
     }
+    // Member functions only: a key given as a string literal must reach the text overloads.
     template <class M>
+        requires std::is_member_function_pointer_v<M>
     void unschedule(M selector) { unschedule(selectorKey(selector)); }
     template <class M>
+        requires std::is_member_function_pointer_v<M>
     bool isScheduled(M selector) const { return isScheduled(selectorKey(selector)); }
 
     // Pausing stops this node's actions, callbacks and listeners (those it gets

@@ -65,8 +65,9 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
 
 void RenderTexture::visit(Node* node) {
     if (!collecting_ || !node) return;
-    Node* parent = node->getParent();
-    node->visit(pending_, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
+    // In its parent's space: a brush under the finger erases under the finger
+    // of a texture shown in a layer of that space, at any zoom of both.
+    node->visit(pending_, AffineTransform::identity());
 }
 
 void RenderTexture::end() {

@@ -1,6 +1,7 @@
 // A picture drawn on the CPU: begin, visit nodes, end. A visited node is drawn
-// as the screen would show it (its world transform), the texture's pixel (0, 0)
-// being the bottom left of the design space; end() rasterises what was
+// with its own position, scale and rotation, as if it stood alone at the
+// texture's origin (pixel (0, 0) its parent's point (0, 0)), whatever its
+// parents' scales, zoom or banner squeeze; end() rasterises what was
 // collected. The pixels are kept upright (first row at the top), so the node
 // shows what was drawn the right way up and saved pictures need no flip.
 // On stage it is a node of the picture's size, anchored at its centre, which
@@ -30,7 +31,7 @@ public:
     // Starts collecting draws (again, if already collecting).
     void begin();
     void beginWithClear(float r, float g, float b, float a);
-    // Collects the node's subtree with its world transform. Outside begin/end it draws nothing.
+    // Collects the node's subtree with its own transform, not its parents'. Outside begin/end it draws nothing.
     void visit(Node* node);
     using Node::visit;
     // Rasterises what was collected onto the pixels.

@@ -139,6 +139,23 @@ TEST_F(SchedulerTest, UnscheduleThenScheduleLetsTheLatestCallWin) {
     EXPECT_EQ(calls, (std::vector<std::uint64_t>{235 + 15 + 120}));
 }
 
+// A node's key given as text, a literal or a constant, cancels that key: it
+// is not taken for a member function's.
+TEST_F(SchedulerTest, NodeUnscheduleByATextKeyCancelsIt) {
+    Node* node = addNode(runNewScene());
+    constexpr const char* kKey = "later";
+    node->scheduleOnce(recorder(), 0.5f, kKey);
+    node->scheduleOnce(recorder(), 0.5f, "literal");
+    EXPECT_TRUE(node->isScheduled(kKey));
+    EXPECT_TRUE(node->isScheduled("literal"));
+    node->unschedule(kKey);
+    node->unschedule("literal");
+    EXPECT_FALSE(node->isScheduled(kKey));
+    EXPECT_FALSE(node->isScheduled("literal"));
+    frames(60);
+    EXPECT_TRUE(calls.empty());
+}
+
 // One frame: the action manager, then updates by priority (equal ones in the
 // order scheduled), then timers by target in the order first scheduled.
 TEST_F(SchedulerTest, OneFrameRunsActionsThenUpdatesByPriorityThenTimers) {

@@ -1,5 +1,6 @@
-// Render textures: visited nodes land on the pixels where the screen would show
-// them, upright; clearing, erasing and saving work on those pixels.
+// Render textures: visited nodes land on the pixels of their own position and
+// scale, upright, whatever their parents do; clearing, erasing and saving work
+// on those pixels.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -91,14 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                  kBlue, kWhite, kRed, kGreen},
         PoseCase{"Faded", [](Stage&, Sprite* s) -> Node* { s->setOpacity(128); return s; },
                  Color4B{128, 0, 0, 128}, Color4B{0, 128, 0, 128}, Color4B{0, 0, 128, 128}, Color4B{128, 128, 128, 128}},
-        PoseCase{"InsideAScaledParentWithItsWorldTransform",
+        // A zoomed layer or a squeezed scene above it changes nothing.
+        PoseCase{"InsideAScaledMovedParentWithItsOwnTransform",
                  [](Stage& st, Sprite* s) -> Node* {
                      Node* parent = Node::create();
-                     parent->setPosition(2, 2);
-                     parent->setScale(2);
+                     parent->setPosition(2, 3);
+                     parent->setScale(1.2f, 0.89f);
                      st.scene()->addChild(parent);
-                     s->setPosition(1, 1);
-                     s->setScale(1);
                      parent->addChild(s);
                      return s;
                  },

@@ -150,10 +150,8 @@ TEST_F(Story, AnAutomaticCloseDuringThePulseStartsTheLevelOnce) {
     tap(story->closeButton);  // its pulse ends after the automatic close at 5.45 s
     stepTo(6.0);
     EXPECT_EQ(sceneEvents("Phase9_HeadSurgery2"), 1);
-    int built = 0;
-    for (const auto& e : game.events("log"))
-        if (e["text"] == "Phase9_HeadSurgery2 is not built yet") ++built;
-    EXPECT_EQ(built, 1);
+    // One level built: its entry voice-over once.
+    EXPECT_EQ(plays("LET'S PERFORM A HEAD SURGERY.mp3"), 1);
 }
 
 TEST_F(Story, TheBackKeyIsLiveAfterASecondAndStartsTheLevelAtOnce) {
