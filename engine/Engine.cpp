@@ -106,10 +106,14 @@ void Engine::step() {
     ++frame_;
     trace_.setClock(frame_, seconds());
     pictureSaver_->step();
+    Scene* before = sceneManager_->getRunningScene();
     if (!sceneManager_->isPaused()) scheduler_->update(static_cast<float>(kFrameSeconds));
     sceneManager_->applyPendingScene();
-    if (renderer_ && sceneManager_->getRunningScene()) renderer_->drawFrame(sceneManager_->getRunningScene());
+    Scene* running = sceneManager_->getRunningScene();
+    if (renderer_ && running) renderer_->drawFrame(running);
     pool_.drain();
+    // The scene that went is gone now, and with it what only it showed.
+    if (running != before) textures_->removeUnusedTextures();
     // The frame's writes (and those made between frames) as one write, off this thread.
     store_->beginFlush();
 }

@@ -40,6 +40,8 @@ struct DrawCommand {
     BlendFunc blend;
     std::uint32_t firstVertex = 0;
     std::uint32_t vertexCount = 0;  // a multiple of 3
+    // Every six vertices are a quad from addQuad (corners 0 1 2, 0 2 3).
+    bool quads = false;
 };
 
 class DrawList {
@@ -57,6 +59,8 @@ public:
     bool empty() const { return commands_.empty(); }
 
 private:
+    void add(Texture* texture, BlendFunc blend, const DrawVertex* vertices, std::size_t count, bool quads);
+
     std::vector<DrawVertex> vertices_;
     std::vector<DrawCommand> commands_;
 };

@@ -1,10 +1,13 @@
-// Textures are uploaded on first use and again when their version moves on.
+// Textures are uploaded on first use and again when their version moves on,
+// and their pixels dropped when they can be made again.
 // Their SDL textures are owned through a registry the renderer empties when it
 // goes, so a texture that outlives the renderer frees nothing twice.
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -28,6 +31,8 @@ int renderDriverIndex(const char* name) {
     }
     return -1;
 }
+
+bool sameColor(Color4B a, Color4B b) { return a == b; }
 
 bool toSdlFactor(unsigned gl, SDL_BlendFactor& out) {
     switch (gl) {
@@ -130,7 +135,6 @@ SdlRenderer::~SdlRenderer() {
     for (const void* h : registry_->handles) SDL_DestroyTexture(static_cast<const TextureHandle*>(h)->texture);
     registry_->handles.clear();
     registry_->renderer = nullptr;
-    target_.reset();
     renderer_.reset();
     window_.reset();
 }
@@ -210,20 +214,6 @@ int SdlRenderer::pixelHeight() const {
     return h;
 }
 
-bool SdlRenderer::ensureTarget(int width, int height) {
-    if (target_ && targetWidth_ == width && targetHeight_ == height) return true;
-    target_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
-    if (!target_) {
-        if (targetWidth_ != -1) logTagged(kTag, "no frame texture (%s): frames cannot be read back", SDL_GetError());
-        targetWidth_ = targetHeight_ = -1;
-        return false;
-    }
-    SDL_SetTextureBlendMode(target_.get(), SDL_BLENDMODE_NONE);
-    targetWidth_ = width;
-    targetHeight_ = height;
-    return true;
-}
-
 SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     auto* handle = static_cast<TextureHandle*>(texture->backendHandle.get());
     bool mine = handle && registry_->handles.count(handle) != 0;
@@ -251,6 +241,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     }
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     SDL_UpdateTexture(made, nullptr, img.rgba.data(), img.width * 4);
+    texture->releasePixels();  // made again when something reads them
     auto fresh = std::make_shared<TextureHandle>(registry_, made, img.width, img.height);
     registry_->handles.insert(fresh.get());
     texture->backendHandle = fresh;  // frees a handle of another renderer, or our old size
@@ -271,6 +262,30 @@ bool SdlRenderer::applyBlend(SDL_Texture* texture, BlendFunc blend) {
     return false;
 }
 
+SdlRenderer::FrameStats SdlRenderer::prepareFrame(Scene* scene) {
+    list_.clear();
+    if (scene) scene->visit(list_, AffineTransform::identity());
+    planList(list_);
+    return FrameStats{plan_.coveredPixels(), static_cast<int>(plan_.batches().size())};
+}
+
+void SdlRenderer::planList(const DrawList& list) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    // GL breaks a tie between an edge and a pixel centre the other way in the
+    // window than in a texture, where frames used to be drawn; one step of its
+    // 1/256 pixel grid upward keeps every edge on the rows it had.
+    float yOffset = driver_ == RenderDriver::OpenGL ? -1.0f / 256.0f : 0.0f;
+    plan_.build(
+        list, design_, w, h,
+        [this](Texture* t) {
+            TexturePlacement at;
+            at.page = textureFor(t);
+            return at;
+        },
+        yOffset);
+}
+
 void SdlRenderer::drawFrame(Scene* scene) {
     list_.clear();
     if (scene) scene->visit(list_, AffineTransform::identity());
@@ -282,59 +297,132 @@ void SdlRenderer::drawList(const DrawList& list) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     if (w <= 0 || h <= 0) return;
-    bool toTarget = ensureTarget(w, h);
-    SDL_SetRenderTarget(r, toTarget ? target_.get() : nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
 
-    // Design space (y up) to pixels (y down), stretched over the whole frame.
-    const std::vector<DrawVertex>& vertices = list.vertices();
-    float sx = static_cast<float>(w) / design_.width, sy = static_cast<float>(h) / design_.height;
-    pixelPositions_.resize(vertices.size() * 2);
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        pixelPositions_[i * 2] = vertices[i].position.x * sx;
-        pixelPositions_[i * 2 + 1] = (design_.height - vertices[i].position.y) * sy;
-    }
-    for (const DrawCommand& cmd : list.commands()) {
-        if (cmd.vertexCount == 0) continue;
-        SDL_Texture* tex = nullptr;
-        if (cmd.texture) {
-            tex = textureFor(cmd.texture.get());
-            if (!tex) continue;
+    planList(list);
+    const std::vector<PlanVertex>& v = plan_.vertices();
+    const int* quadIndices = plan_.quadIndices().data();
+    for (const PlanBatch& batch : plan_.batches()) {
+        auto* tex = static_cast<SDL_Texture*>(const_cast<void*>(batch.page));
+        if (batch.opaque) {
+            if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            else SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        } else {
+            applyBlend(tex, batch.blend);
         }
-        applyBlend(tex, cmd.blend);
-        // SDL's software renderer turns two triangles that make an upright rectangle into a
-        // blit and turns quarter-turned ones the wrong way; one triangle a call keeps it honest.
-        std::uint32_t run = driver_ == RenderDriver::Software ? 3 : cmd.vertexCount;
-        for (std::uint32_t v = cmd.firstVertex; v + run <= cmd.firstVertex + cmd.vertexCount; v += run) {
-            const DrawVertex* first = &vertices[v];
-            SDL_RenderGeometryRaw(r, tex, &pixelPositions_[v * 2], 2 * sizeof(float),
-                                  reinterpret_cast<const SDL_Color*>(&first->color), sizeof(DrawVertex),
-                                  tex ? &first->uv.x : nullptr, sizeof(DrawVertex), static_cast<int>(run), nullptr,
-                                  0, 0);
+        if (tex) {
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
         }
+        const PlanVertex* first = &v[batch.firstVertex];
+        if (driver_ == RenderDriver::Software) {
+            drawSoftware(tex, first, batch);
+            continue;
+        }
+        int n = static_cast<int>(batch.vertexCount);
+        SDL_RenderGeometryRaw(r, tex, &first->x, sizeof(PlanVertex), reinterpret_cast<const SDL_Color*>(&first->color),
+                              sizeof(PlanVertex), tex ? &first->u : nullptr, sizeof(PlanVertex), n,
+                              batch.quads ? quadIndices : nullptr, batch.quads ? n / 4 * 6 : 0, sizeof(int));
     }
 
-    if (toTarget) {
-        SDL_SetRenderTarget(r, nullptr);
-        SDL_RenderCopy(r, target_.get(), nullptr, nullptr);
-    }
     SDL_RenderPresent(r);
-    hasFrame_ = toTarget;
+    frameWidth_ = w;
+    frameHeight_ = h;
+}
+
+namespace {
+
+bool near(float a, float b) { return std::abs(a - b) < 0.01f; }
+
+// An upright quad whose picture is upright too (mirrored at most): its
+// texture rectangle in texels, where it goes and how it is mirrored.
+bool asBlit(const PlanVertex* c, int texW, int texH, int limitW, int limitH, SDL_Rect& src, SDL_FRect& dst, int& flip) {
+    if (!near(c[0].y, c[1].y) || !near(c[2].y, c[3].y) || !near(c[0].x, c[3].x) || !near(c[1].x, c[2].x)) return false;
+    if (c[0].u != c[3].u || c[1].u != c[2].u || c[0].v != c[1].v || c[3].v != c[2].v) return false;
+    if (!sameColor(c[0].color, c[1].color) || !sameColor(c[0].color, c[2].color) || !sameColor(c[0].color, c[3].color))
+        return false;
+    bool leftFirst = c[0].x < c[1].x, topFirst = c[0].y < c[3].y;
+    float uLeft = leftFirst ? c[0].u : c[1].u, uRight = leftFirst ? c[1].u : c[0].u;
+    float vTop = topFirst ? c[0].v : c[3].v, vBottom = topFirst ? c[3].v : c[0].v;
+    float x0 = std::min(uLeft, uRight) * texW, x1 = std::max(uLeft, uRight) * texW;
+    float y0 = std::min(vTop, vBottom) * texH, y1 = std::max(vTop, vBottom) * texH;
+    if (!near(x0, std::round(x0)) || !near(x1, std::round(x1)) || !near(y0, std::round(y0)) || !near(y1, std::round(y1)))
+        return false;
+    src = {int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1 - x0)), int(std::lround(y1 - y0))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    dst = {std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::abs(c[1].x - c[0].x), std::abs(c[3].y - c[0].y)};
+    flip = (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
+    // A picture blown up far past the frame is cut to the whole texels that show:
+    // SDL's software copy would scale all of it first.
+    auto cut = [](float& at, float& size, int& from, int& count, float limit, bool mirrored) {
+        if (at >= 0 && at + size <= limit) return;
+        float perTexel = size / static_cast<float>(count);
+        int a = static_cast<int>(std::floor((std::max(at, 0.0f) - at) / perTexel));
+        int b = static_cast<int>(std::ceil((std::min(at + size, limit) - at) / perTexel));
+        a = std::clamp(a, 0, count), b = std::clamp(b, a, count);
+        from += mirrored ? count - b : a;
+        at += a * perTexel;
+        size = (b - a) * perTexel;
+        count = b - a;
+    };
+    cut(dst.x, dst.w, src.x, src.w, static_cast<float>(limitW), (flip & SDL_FLIP_HORIZONTAL) != 0);
+    cut(dst.y, dst.h, src.y, src.h, static_cast<float>(limitH), (flip & SDL_FLIP_VERTICAL) != 0);
+    return src.w > 0 && src.h > 0;
+}
+
+}  // namespace
+
+void SdlRenderer::drawSoftware(SDL_Texture* tex, const PlanVertex* v, const PlanBatch& batch) {
+    SDL_Renderer* r = renderer_.get();
+    auto triangles = [&](const PlanVertex* t, int count, const int* indices, int indexCount) {
+        SDL_RenderGeometryRaw(r, tex, &t->x, sizeof(PlanVertex), reinterpret_cast<const SDL_Color*>(&t->color),
+                              sizeof(PlanVertex), tex ? &t->u : nullptr, sizeof(PlanVertex), count, indices,
+                              indexCount, sizeof(int));
+    };
+    // SDL's software renderer turns two triangles that make an upright rectangle into a
+    // blit and turns quarter-turned ones the wrong way; one triangle a call keeps it honest.
+    if (!batch.quads) {
+        for (std::uint32_t i = 0; i + 3 <= batch.vertexCount; i += 3) triangles(v + i, 3, nullptr, 0);
+        return;
+    }
+    int texW = 0, texH = 0, outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(r, &outW, &outH);
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+    static const int kFirst[3] = {0, 1, 2}, kSecond[3] = {0, 2, 3};
+    for (std::uint32_t q = 0; q + 4 <= batch.vertexCount; q += 4) {
+        const PlanVertex* c = v + q;
+        SDL_Rect src;
+        SDL_FRect dst;
+        int flip = 0;
+        if (tex && asBlit(c, texW, texH, outW, outH, src, dst, flip)) {
+            SDL_SetTextureColorMod(tex, c[0].color.r, c[0].color.g, c[0].color.b);
+            SDL_SetTextureAlphaMod(tex, c[0].color.a);
+            // A mirrored copy goes through SDL's rotation code, slow but rare.
+            if (flip == 0) SDL_RenderCopyF(r, tex, &src, &dst);
+            else SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            continue;
+        }
+        if (tex) {
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        }
+        triangles(c, 4, kFirst, 3);
+        triangles(c, 4, kSecond, 3);
+    }
 }
 
 std::optional<Image> SdlRenderer::capture() {
-    if (!hasFrame_ || !target_) return std::nullopt;
     SDL_Renderer* r = renderer_.get();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    if (frameWidth_ <= 0 || w != frameWidth_ || h != frameHeight_) return std::nullopt;
     Image img;
-    img.width = targetWidth_;
-    img.height = targetHeight_;
+    img.width = w;
+    img.height = h;
     img.rgba.resize(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
-    SDL_SetRenderTarget(r, target_.get());
-    int rc = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4);
-    SDL_SetRenderTarget(r, nullptr);
-    if (rc != 0) {
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) != 0) {
         logTagged(kTag, "cannot read the frame back: %s", SDL_GetError());
         return std::nullopt;
     }

@@ -1,8 +1,10 @@
 // Draws the node tree through SDL_Renderer geometry, into a window or, headless,
 // into a hidden window of SDL's offscreen video driver. OpenGL (Mesa) is asked
 // for; SDL's software renderer is the fallback, announced by one log line.
-// Each frame is drawn into a target texture the size of the output and then
-// shown, so the last frame can be read back at any time.
+// Each frame is drawn straight into the window's back buffer (a frame texture
+// copied over would cost one more full screen); Mesa's GL and SDL's software
+// window keep that buffer after it is shown, so the last frame is read back
+// from there.
 #pragma once
 
 #include <memory>
@@ -14,6 +16,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Image.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FramePlan.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Window;
@@ -39,6 +42,14 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void drawFrame(Scene* scene) override;
+    // What a frame costs to draw, from its draw list as it would be drawn.
+    struct FrameStats {
+        double coveredPixels = 0;  // pixels drawn over, counted once per layer
+        int drawCalls = 0;
+    };
+    // Walks the scene into the frame's draw list without drawing it.
+    FrameStats prepareFrame(Scene* scene);
+    const FramePlan& plan() const { return plan_; }
     // Draws a prepared list (design space, y up) as the frame.
     void drawList(const DrawList& list);
     // The last frame, upright, RGBA; nullopt before the first frame or when reading fails.
@@ -64,22 +75,21 @@ private:
     SdlRenderer();
     static std::unique_ptr<SdlRenderer> create(const std::string& title, int width, int height, unsigned windowFlags,
                                                RenderDriver wanted, bool vsync);
-    bool ensureTarget(int width, int height);
     SDL_Texture* textureFor(Texture* texture);
     bool applyBlend(SDL_Texture* texture, BlendFunc blend);
+    void planList(const DrawList& list);
+    void drawSoftware(SDL_Texture* texture, const PlanVertex* vertices, const PlanBatch& batch);
 
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, TextureDeleter> target_;
     std::shared_ptr<Registry> registry_;
     RenderDriver driver_ = RenderDriver::OpenGL;
     Size design_{768, 1024};
-    int targetWidth_ = 0, targetHeight_ = 0;
-    bool hasFrame_ = false;
+    int frameWidth_ = 0, frameHeight_ = 0;  // of the last frame drawn; 0 before the first
     std::set<std::pair<unsigned, unsigned>> reportedBlends_;
     std::set<std::string> reportedTextures_;
     DrawList list_;
-    std::vector<float> pixelPositions_;  // x, y per vertex
+    FramePlan plan_;
 };
 
 }  // namespace engine

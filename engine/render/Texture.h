@@ -1,5 +1,7 @@
 // A picture the renderer can draw. Its pixels are made on first use: decoded
-// from the asset file, or painted as a placeholder of the listed size.
+// from the asset file, or painted as a placeholder of the listed size. Pixels
+// that can be made again are dropped once uploaded (releasePixels) and made
+// again when something reads them; given or changed pixels are kept.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +29,25 @@ public:
     int getPixelsHigh() const { return static_cast<int>(size_.height); }
     bool isPlaceholder() const { return placeholder_; }
 
-    // The pixels, made on first call.
+    // The pixels, made on first call (and again after releasePixels).
     const Image& image() const;
     // What makes them (empty for a texture of given pixels): another thread may run a copy.
     const PixelSource& pixelSource() const { return source_; }
     bool hasPixels() const { return loaded_; }
+    // Frees the pixels when they can be made again from the source unchanged.
+    void releasePixels() const;
+    bool canReleasePixels() const { return source_ && version_ == 1; }
+
+    // What drawing may skip, learnt from the source's pixels when they are made.
+    // Pixels given or changed later are taken as neither trimmed nor opaque.
+    struct Coverage {
+        bool known = false;
+        bool opaque = false;  // every pixel's alpha is 255
+        // The pixels with any alpha, [x0, x1) x [y0, y1) from the top left; empty when all are clear.
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool clear() const { return known && (x1 <= x0 || y1 <= y0); }
+    };
+    const Coverage& coverage() const;
     // Replaces the pixels; the renderer uploads them again.
     void setImage(Image image);
     Image& mutableImage();
@@ -49,6 +65,7 @@ private:
     PixelSource source_;
     mutable Image image_;
     mutable bool loaded_ = false;
+    mutable Coverage coverage_;
     std::uint64_t version_ = 1;
 };
 

@@ -44,6 +44,10 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
 
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+}
+
 void TextureCache::removeTextureForKey(const std::string& name) { textures_.erase(name); }
 
 Image TextureCache::paintPlaceholder(const std::string& name, int width, int height) {

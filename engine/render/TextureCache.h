@@ -1,6 +1,7 @@
 // Textures by bare file name. Every name gives a texture: a missing picture is a
 // placeholder of its listed size (one log line per name). Emptying the cache
-// leaves textures in use with their sprites.
+// leaves textures in use with their sprites; the engine drops the unused ones
+// whenever the running scene changes.
 #pragma once
 
 #include <functional>
@@ -29,6 +30,8 @@ public:
     Texture* getTextureForKey(const std::string& name) const;
     void removeAllTextures();
     void removeTextureForKey(const std::string& name);
+    // Drops the textures only the cache still holds (a scene that went took its pictures along).
+    void removeUnusedTextures();
 
     PictureCatalog& pictures() { return pictures_; }
     void setPlaceholderPainter(PlaceholderPainter painter) { painter_ = std::move(painter); }
