@@ -3,6 +3,7 @@
 // along the finger's path. The step is judged by 63 hidden points, not by
 // pixels: it is done once the brush has touched every one of them, and then
 // what hair is left goes at once.
+#include <algorithm>
 #include <cmath>
 
 #include "DragTool/LevelServices.h"
@@ -58,18 +59,28 @@ bool Phase9_HeadSurgery2::moveTrimmer() {
     return true;
 }
 
+namespace {
+constexpr int kMostSamples = 12;
+}  // namespace
+
 void Phase9_HeadSurgery2::trimAlong(engine::Vec2 current, engine::Vec2 previous) {
     eraserBrush->setScale(head2::kBrushScale);
     const float d = current.distance(previous);
     if (hairLayer) {
         hairLayer->begin();
         if (d > 1.0f) {
+            // A sample a unit for a slow finger; a fast sweep spreads a few over its
+            // length (each is a brush 360 across drawn on the CPU, so they still
+            // overlap), and the last stays where it was, near the previous point.
             const int n = static_cast<int>(d);
-            for (int i = 0; i < n; ++i) {
+            const int stride = std::max(1, n / kMostSamples);
+            auto sample = [&](int i) {
                 const float t = static_cast<float>(i) / d;
                 eraserBrush->setPosition(current + (previous - current) * t + head2::kBrushShift);
                 hairLayer->visit(eraserBrush);
-            }
+            };
+            for (int i = 0; i < n; i += stride) sample(i);
+            if ((n - 1) % stride != 0) sample(n - 1);
         }
         hairLayer->end();
     }
