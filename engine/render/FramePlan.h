@@ -1,7 +1,8 @@
 // Turns a frame's draw list into what a backend draws, in output pixels (y
 // down). Only what can show is kept: a quad with no alpha under a blend that
 // then leaves the pixel alone, a quad wholly off the frame, and everything
-// under the last opaque quad that covers the whole frame are dropped. A
+// under the last opaque quad that covers every pixel centre of the frame are
+// dropped. A
 // picture's clear border is trimmed off its quad (a texel of margin is kept,
 // so filtering reads the same texels). An opaque picture drawn at full alpha
 // with alpha blending is marked to draw without blending. Neighbouring draws
@@ -39,6 +40,9 @@ struct PlanBatch {
     BlendFunc blend;
     bool opaque = false;  // may be drawn without blending
     bool quads = false;   // four vertices a quad (0 1 2, 0 2 3), else three a triangle
+    // Every quad upright with a texel to each pixel, on the pixel grid: nearest
+    // sampling reads the very texels linear sampling would, for less.
+    bool exact = false;
     std::uint32_t firstVertex = 0, vertexCount = 0;
 };
 
@@ -61,11 +65,12 @@ private:
     struct Quad {
         PlanVertex c[4];
         bool opaque = false;
+        bool exact = false;
     };
     float pixelY(float designY) const;
     bool prepareQuad(const DrawVertex* six, Texture* texture, BlendFunc blend, Quad& out) const;
-    void emit(const void* page, Texture* texture, BlendFunc blend, bool opaque, bool quads, const PlanVertex* v,
-              std::size_t n, const TexturePlacement& at);
+    void emit(const void* page, Texture* texture, BlendFunc blend, bool opaque, bool exact, bool quads,
+              const PlanVertex* v, std::size_t n, const TexturePlacement& at);
 
     float sx_ = 1, sy_ = 1, designHeight_ = 0, yOffset_ = 0;
     int width_ = 0, height_ = 0;

@@ -262,6 +262,16 @@ bool SdlRenderer::applyBlend(SDL_Texture* texture, BlendFunc blend) {
     return false;
 }
 
+// GL takes a texture's filter when it is set, not when queued draws run:
+// what is queued is drawn first. (Setting it binds the texture, which the
+// batch then draws with, so SDL's idea of what is bound stays right.)
+void SdlRenderer::useScaleMode(SDL_Texture* texture, int mode) {
+    SDL_ScaleMode now = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(texture, &now) == 0 && now == mode) return;
+    SDL_RenderFlush(renderer_.get());
+    SDL_SetTextureScaleMode(texture, static_cast<SDL_ScaleMode>(mode));
+}
+
 SdlRenderer::FrameStats SdlRenderer::prepareFrame(Scene* scene) {
     list_.clear();
     if (scene) scene->visit(list_, AffineTransform::identity());
@@ -315,6 +325,7 @@ void SdlRenderer::drawList(const DrawList& list) {
         if (tex) {
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
+            if (driver_ == RenderDriver::OpenGL) useScaleMode(tex, batch.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         }
         const PlanVertex* first = &v[batch.firstVertex];
         if (driver_ == RenderDriver::Software) {

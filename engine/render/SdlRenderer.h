@@ -77,6 +77,7 @@ private:
                                                RenderDriver wanted, bool vsync);
     SDL_Texture* textureFor(Texture* texture);
     bool applyBlend(SDL_Texture* texture, BlendFunc blend);
+    void useScaleMode(SDL_Texture* texture, int mode);
     void planList(const DrawList& list);
     void drawSoftware(SDL_Texture* texture, const PlanVertex* vertices, const PlanBatch& batch);
 

@@ -237,6 +237,40 @@ TEST_P(DriverTest, WindowedRendererDrawsAndReadsBack) {
     EXPECT_TRUE(render_test::near(render_test::pixel(*shot, 96, 128), kBlack, 4));
 }
 
+// On the texel grid a picture is sampled nearest, scaled it is filtered; the
+// one picture drawn both ways in a frame, in either order, gets each its own.
+TEST_P(DriverTest, APictureOnTheGridAndScaledInOneFrameSamplesEachItsOwnWay) {
+    render_test::TestEngine env;
+    auto renderer = engine::SdlRenderer::createOffscreen(768, 1024, GetParam());
+    ASSERT_TRUE(renderer);
+    engine::RefPtr<engine::Texture> edge(new engine::Texture("edge", render_test::paint(2, 1, [](int x, int) {
+        return x == 0 ? engine::Color4B{0, 0, 0, 255} : engine::Color4B{255, 255, 255, 255};
+    })));
+    edge->release();
+    for (bool scaledFirst : {true, false}) {
+        engine::Scene* scene = engine::Scene::create();
+        engine::Sprite* exact = engine::Sprite::createWithTexture(edge.get());
+        engine::Sprite* scaled = engine::Sprite::createWithTexture(edge.get());
+        exact->setAnchorPoint({0, 0});
+        exact->setPosition(100, 500);
+        scaled->setAnchorPoint({0, 0});
+        scaled->setPosition(300, 500);
+        scaled->setScale(8);
+        scene->addChild(exact, scaledFirst ? 1 : 0);
+        scene->addChild(scaled, scaledFirst ? 0 : 1);
+        renderer->drawFrame(scene);
+        auto shot = renderer->capture();
+        ASSERT_TRUE(shot);
+        const int row = 1024 - 500 - 1;
+        EXPECT_EQ(render_test::pixel(*shot, 100, row).r, 0) << scaledFirst;
+        EXPECT_EQ(render_test::pixel(*shot, 101, row).r, 255) << scaledFirst;
+        const int between = render_test::pixel(*shot, 308, row - 2).r;
+        EXPECT_GT(between, 40) << "filtered across the texel edge; " << scaledFirst;
+        EXPECT_LT(between, 215) << "filtered across the texel edge; " << scaledFirst;
+        env.engine().releasePool().drain();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverTest, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),
                          [](const auto& p) { return p.param == RenderDriver::OpenGL ? "GL" : "Software"; });
 
