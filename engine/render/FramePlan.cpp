@@ -164,6 +164,26 @@ void FramePlan::emit(const void* page, Texture* texture, BlendFunc blend, bool o
         b.firstVertex = static_cast<std::uint32_t>(vertices_.size());
         batches_.push_back(b);
     }
+    auto addPiece = [&](std::size_t from, std::size_t count) {
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        for (std::size_t i = from; i < from + count; ++i) {
+            minX = std::min(minX, v[i].x), maxX = std::max(maxX, v[i].x);
+            minY = std::min(minY, v[i].y), maxY = std::max(maxY, v[i].y);
+        }
+        auto pixel = [](float f, int limit) {
+            return static_cast<int>(std::clamp(f, -1.0f, static_cast<float>(limit) + 1.0f));
+        };
+        PixelBox box{std::max(0, pixel(std::floor(minX), width_) - 1), std::max(0, pixel(std::floor(minY), height_) - 1),
+                     std::min(width_, pixel(std::ceil(maxX), width_) + 1),
+                     std::min(height_, pixel(std::ceil(maxY), height_) + 1)};
+        PlanPiece piece{static_cast<std::uint32_t>(batches_.size() - 1),
+                        static_cast<std::uint32_t>(vertices_.size() + from), static_cast<std::uint32_t>(count),
+                        texture, texture ? texture->version() : 0, box};
+        batches_.back().box = batches_.back().box.unitedWith(box);
+        pieces_.push_back(piece);
+    };
+    if (quads) addPiece(0, 4);
+    else addPiece(0, n);
     for (std::size_t i = 0; i < n; ++i) {
         PlanVertex p = v[i];
         p.u = at.u0 + p.u * at.uScale;
@@ -185,6 +205,7 @@ void FramePlan::build(const DrawList& list, Size design, int width, int height, 
     yOffset_ = yOffset;
     vertices_.clear();
     batches_.clear();
+    pieces_.clear();
     covered_ = 0;
     width_ = width;
     height_ = height;
