@@ -11,9 +11,19 @@ TipProbe::Watcher& TipProbe::watcher() {
 void TipProbe::watch(Watcher w) { watcher() = std::move(w); }
 
 void TipProbe::report(const engine::Sprite* tool, const engine::Node* tip) {
+    if (!watcher() || !tip || !tip->getParent()) return;
+    reportWorld(tool, tip->getParent()->convertToWorldSpace(tip->getPosition()));
+}
+
+void TipProbe::report(const engine::Sprite* tool, engine::Vec2 inParent) {
+    if (!watcher() || !tool || !tool->getParent()) return;
+    reportWorld(tool, tool->getParent()->convertToWorldSpace(inParent));
+}
+
+void TipProbe::reportWorld(const engine::Sprite* tool, engine::Vec2 world) {
     const Watcher& w = watcher();
-    if (!w || !tool || !tip || !tip->getParent() || !tool->getTexture()) return;
-    const engine::Vec2 world = tip->getParent()->convertToWorldSpace(tip->getPosition());
+    // A tool shrunk to nothing shows no tip: the level moves a copy in its place.
+    if (!w || !tool || !tool->getTexture() || tool->getScaleX() == 0 || tool->getScaleY() == 0) return;
     const engine::Vec2 local = tool->convertToNodeSpace(world);
     const engine::Size size = tool->getContentSize();
     if (size.width <= 0 || size.height <= 0) return;
