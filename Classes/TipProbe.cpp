@@ -1,5 +1,7 @@
 #include "TipProbe.h"
 
+#include <cmath>
+
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -22,8 +24,11 @@ void TipProbe::report(const engine::Sprite* tool, engine::Vec2 inParent) {
 
 void TipProbe::reportWorld(const engine::Sprite* tool, engine::Vec2 world) {
     const Watcher& w = watcher();
-    // A tool shrunk to nothing shows no tip: the level moves a copy in its place.
-    if (!w || !tool || !tool->getTexture() || tool->getScaleX() == 0 || tool->getScaleY() == 0) return;
+    // A tool shrunk to (next to) nothing shows no tip: the level moves a copy in its place.
+    constexpr float kUnseen = 0.01f;
+    if (!w || !tool || !tool->getTexture() || std::fabs(tool->getScaleX()) < kUnseen ||
+        std::fabs(tool->getScaleY()) < kUnseen)
+        return;
     const engine::Vec2 local = tool->convertToNodeSpace(world);
     const engine::Size size = tool->getContentSize();
     if (size.width <= 0 || size.height <= 0) return;
