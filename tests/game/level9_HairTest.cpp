@@ -16,6 +16,11 @@ TEST_F(Head2Level, TheHairLiesAtItsOwnPlaceThoughTheViewStartsZoomedIn) {
     EXPECT_EQ(hiddenLeft(), head2::kHiddenPoints);
 }
 
+// A point the child must trim that no hair covers would be trimmed where nothing shows.
+TEST_F(Head2Level, TheHairCoversEveryHiddenPoint) {
+    for (const Vec2& p : head2::kHiddenPointsAt) EXPECT_EQ(hairAlpha(p), 255) << p.x << ", " << p.y;
+}
+
 TEST_F(Head2Level, UnderTheBannerSqueezeTheBrushErasesWhereTheFingerIs) {
     engine::Scene* scene = engine::SceneManager::getInstance().getRunningScene();
     scene->setScaleY(0.89f);
