@@ -96,6 +96,8 @@ void LevelReach::poll(engine::Engine& engine) {
     engine::Node* layer = scene ? scene->gameLayer() : nullptr;
     if (!layer) return;
     if (int step = visiting_->step(layer); step != 0) seen_.insert(step);
+    // Between its steps a level may show none, or its first: the time goes to the furthest yet.
+    if (!seen_.empty()) ++levels_[visiting_->number].framesAt[*seen_.rbegin()];
 }
 
 void LevelReach::endVisit() {
@@ -105,6 +107,7 @@ void LevelReach::endVisit() {
         l.bestSteps = std::max(l.bestSteps, reached);
         if (visiting_->steps > 0 && reached >= visiting_->steps) ++l.allSteps;
         if (completedNow_) ++l.completed;
+        l.everSeen.insert(seen_.begin(), seen_.end());
     }
     visiting_ = nullptr;
     seen_.clear();
@@ -131,6 +134,16 @@ void LevelReach::write(std::ostream& out) const {
         if (info->steps > 0)
             out << ", best " << l.bestSteps << " of " << info->steps << " steps, all steps in " << l.allSteps;
         out << ", completed " << l.completed << "\n";
+        if (info->steps > 0 && l.allSteps == 0 && !l.everSeen.empty()) {
+            out << "  steps seen:";
+            for (int step : l.everSeen) out << " " << step;
+            out << "\n";
+        }
+        if (!l.framesAt.empty()) {
+            out << "  seconds at each step:";
+            for (const auto& [step, frames] : l.framesAt) out << " " << step << ":" << frames / 60;
+            out << "\n";
+        }
     }
 }
 
