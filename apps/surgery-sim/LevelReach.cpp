@@ -95,9 +95,10 @@ void LevelReach::poll(engine::Engine& engine) {
     engine::Scene* scene = engine.sceneManager().getRunningScene();
     engine::Node* layer = scene ? scene->gameLayer() : nullptr;
     if (!layer) return;
-    if (int step = visiting_->step(layer); step != 0) seen_.insert(step);
-    // Between its steps a level may show none, or its first: the time goes to the furthest yet.
-    if (!seen_.empty()) ++levels_[visiting_->number].framesAt[*seen_.rbegin()];
+    // Between its steps a level may show none, or its first, and tools are not
+    // numbered in the order they come: the time goes to the step reached last for the first time.
+    if (int step = visiting_->step(layer); step != 0 && seen_.insert(step).second) newest_ = step;
+    if (newest_ != 0) ++levels_[visiting_->number].framesAt[newest_];
 }
 
 void LevelReach::endVisit() {
@@ -111,6 +112,7 @@ void LevelReach::endVisit() {
     }
     visiting_ = nullptr;
     seen_.clear();
+    newest_ = 0;
     completedNow_ = false;
 }
 

@@ -40,7 +40,7 @@ public:
         long completed = 0;
         long allSteps = 0;  // visits that saw every step
         std::set<int> everSeen;            // step values any visit saw
-        std::map<int, long> framesAt;      // frames played with each step value the furthest of its visit
+        std::map<int, long> framesAt;      // frames played with each step value its visit's newest
     };
 
     // Sees every trace event.
@@ -53,7 +53,7 @@ public:
     const std::map<int, Level>& levels() const { return levels_; }
     // The report as lines, e.g. "level 1 Phase1_BabyBornView: 3 visits, 7 of 11 steps, completed 0",
     // each followed, while steps are missing, by the step values seen; then the
-    // seconds played with each step value the furthest yet, where a play lingers.
+    // seconds played with each step value the newest of its visit, where a play lingers.
     void write(std::ostream& out) const;
 
 private:
@@ -63,6 +63,7 @@ private:
     std::map<int, Level> levels_;
     const LevelInfo* visiting_ = nullptr;
     std::set<int> seen_;
+    int newest_ = 0;  // the step this visit reached last for the first time
     bool completedNow_ = false;
 };
 
