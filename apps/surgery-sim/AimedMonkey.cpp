@@ -7,8 +7,11 @@
 #include "LevelWay.h"
 #include "Classes/HintAnimation.h"
 #include "Classes/SettingPanel.h"
+#include "Classes/TipProbe.h"
 #include "engine/Engine.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scenes/SceneManager.h"
 
 namespace sim {
@@ -24,6 +27,17 @@ double tenth(float v) { return std::round(v * 10.0) / 10.0; }
 
 engine::Vec2 onScreen(engine::Vec2 p) {
     return {std::clamp(p.x, 0.0f, kWidth - 1), std::clamp(p.y, 0.0f, kHeight - 1)};
+}
+
+// The level's latest word on where the held tool's tip is (TipProbe).
+struct ReportedTip {
+    std::string picture;
+    engine::Vec2 at;  // in the picture, as fractions of its size
+    unsigned long count = 0;
+};
+ReportedTip& reportedTip() {
+    static ReportedTip tip;
+    return tip;
 }
 
 }  // namespace
@@ -60,12 +74,32 @@ struct AimedMonkey::Stroke {
         }
         finger = centre;
     }
+    // Back and forth along a line through the finger, as a wipe goes.
+    void scrub(engine::Vec2 reach, long frames) {
+        const engine::Vec2 centre = finger;
+        for (long i = 1; i <= frames; ++i) {
+            add(CommandKind::Wait, {kFrame});
+            const float f = static_cast<float>(std::sin(2 * M_PI * static_cast<double>(i) / kFramesPerTurn));
+            at(CommandKind::Move, {centre.x + reach.x * f, centre.y + reach.y * f});
+        }
+        finger = centre;
+    }
     void hold(long frames) { add(CommandKind::Wait, {static_cast<double>(frames) * kFrame}); }
     void up() { at(CommandKind::Up, finger); }
 };
 
 AimedMonkey::AimedMonkey(std::uint32_t seed, engine::Engine& engine, int level)
-    : engine_(engine), level_(level), dice_(seed ^ 0x61696d), blind_(seed) {}
+    : engine_(engine), level_(level), dice_(seed ^ 0x61696d), blind_(seed) {
+    reportedTip() = {};
+    TipProbe::watch([](const std::string& picture, engine::Vec2 at) {
+        ReportedTip& tip = reportedTip();
+        tip.picture = picture;
+        tip.at = at;
+        ++tip.count;
+    });
+}
+
+AimedMonkey::~AimedMonkey() { TipProbe::watch(nullptr); }
 
 engine::Vec2 AimedMonkey::pointIn(const engine::Rect& box) {
     // Mostly near the middle, where a child aims.
@@ -92,12 +126,27 @@ const engine::Rect* AimedMonkey::pick(const std::vector<engine::Rect>& boxes) {
     return &boxes[dice_.below(static_cast<std::uint32_t>(boxes.size()))];
 }
 
+const engine::Rect* AimedMonkey::pickMark(const std::vector<engine::Rect>& marks) {
+    // Mostly a small one: a dot, a pin, an arrow, rather than a zone under the whole arm.
+    constexpr float kSmall = 64;
+    std::vector<const engine::Rect*> small;
+    for (const engine::Rect& r : marks)
+        if (r.size.width <= kSmall && r.size.height <= kSmall) small.push_back(&r);
+    if (!small.empty() && dice_.below(4) != 0) return small[dice_.below(static_cast<std::uint32_t>(small.size()))];
+    return pick(marks);
+}
+
 void AimedMonkey::finish(Stroke& s) {
     const std::uint32_t roll = dice_.below(100);
-    if (roll < 30) {
-        s.rub(static_cast<float>(dice_.between(8, 60)), dice_.between(20, 300));
-    } else if (roll < 55) {
-        s.hold(dice_.between(10, 180));
+    if (roll < 25) {
+        s.rub(static_cast<float>(dice_.between(8, 60)), dice_.between(20, 420));
+    } else if (roll < 45) {
+        const double a = M_PI * dice_.below(180) / 180;
+        const float reach = static_cast<float>(dice_.between(10, 80));
+        s.scrub({reach * static_cast<float>(std::cos(a)), reach * static_cast<float>(std::sin(a))},
+                dice_.between(20, 420));
+    } else if (roll < 65) {
+        s.hold(dice_.between(10, 240));
     }
     s.up();
 }
@@ -149,17 +198,27 @@ void AimedMonkey::dragTool(const TouchTargets& t, std::vector<Command>& out) {
     finish(s);
 }
 
-std::vector<std::pair<const void*, AimedMonkey::Place>> AimedMonkey::places(engine::Engine& engine) {
+std::vector<std::pair<const void*, AimedMonkey::Place>> AimedMonkey::places() const {
     std::vector<std::pair<const void*, Place>> out;
-    engine::Scene* scene = engine.sceneManager().getRunningScene();
+    engine::Scene* scene = engine_.sceneManager().getRunningScene();
     if (!scene) return out;
+    // A report made since the last look is about the tool in hand now.
+    const ReportedTip& reported = reportedTip();
+    const bool fresh = reported.count != tipsSeen_;
     auto walk = [&](auto& self, engine::Node* node, bool seen) -> void {
         if (dynamic_cast<HintAnimation*>(node) || dynamic_cast<SettingPanel*>(node)) return;
         seen = seen && node->isVisible();
         if (engine::Node* parent = node->getParent()) {
             const engine::AffineTransform toWorld = parent->getNodeToWorldTransform();
-            out.push_back({node, {toWorld.apply(node->getPosition()), toWorld.apply(node->getBoundingBox()),
-                                  seen && node->getOpacity() > 0}});
+            Place place{toWorld.apply(node->getPosition()), toWorld.apply(node->getBoundingBox()),
+                        seen && node->getOpacity() > 0, {}};
+            auto* sprite = dynamic_cast<engine::Sprite*>(node);
+            if (fresh && sprite && sprite->getTexture() && sprite->getTexture()->getName() == reported.picture) {
+                const engine::Size size = sprite->getContentSize();
+                place.tip = node->getNodeToWorldTransform().apply(
+                    engine::Vec2{reported.at.x * size.width, reported.at.y * size.height});
+            }
+            out.push_back({node, place});
         }
         for (engine::Node* child : node->getChildren()) self(self, child, seen);
     };
@@ -181,20 +240,27 @@ void AimedMonkey::startSteer(const TouchTargets& t, std::vector<Command>& out) {
         st.goal = {t.hint->start, true};
         st.then = Goal{t.hint->end, true};
     } else {
+        // Mostly a tool offered; now and then a press on a spot the level
+        // hit-tests unseen, where a wire's end or a hidden handle is taken.
+        const engine::Rect* hidden = dice_.below(100) < 15 ? pick(t.unseen) : nullptr;
+        if (hidden) from = hidden;
         st.finger = from ? pointIn(*from) : !t.sprites.empty() ? pointIn(*pick(t.sprites)) : anywhere();
         const std::uint32_t roll = dice_.below(100);
         const engine::Rect* to = nullptr;
-        if (roll < 30 && t.hint && !t.unseen.empty()) {
-            // The target nearest to where the hint points: where a row of pins starts.
+        if (roll < 30 && t.hint && !t.marks.empty()) {
+            // One of the targets nearest to where the hint points: where a row of pins starts.
             const engine::Vec2 h = t.hint->end;
             const auto d = [&](const engine::Rect& r) { return std::hypot(r.getMidX() - h.x, r.getMidY() - h.y); };
-            to = &*std::min_element(t.unseen.begin(), t.unseen.end(),
-                                    [&](const engine::Rect& a, const engine::Rect& b) { return d(a) < d(b); });
+            std::vector<engine::Rect> nearest = t.marks;
+            const std::size_t n = std::min<std::size_t>(nearest.size(), 3);
+            std::partial_sort(nearest.begin(), nearest.begin() + static_cast<std::ptrdiff_t>(n), nearest.end(),
+                              [&](const engine::Rect& a, const engine::Rect& b) { return d(a) < d(b); });
+            to = &nearest[dice_.below(static_cast<std::uint32_t>(n))];
             st.goal = {{to->getMidX(), to->getMidY()}, true};
-        } else if (roll < 60 && (to = pick(t.unseen)))
+        } else if (roll < 60 && (to = pickMark(t.marks)))
             st.goal = {{to->getMidX(), to->getMidY()}, true};
         else if (roll < 75 && t.hint)
-            st.goal = {t.hint->end, false};
+            st.goal = {t.hint->end, dice_.below(2) == 0};
         else if (roll < 90 && (to = pick(t.sprites)))
             st.goal = {{to->getMidX(), to->getMidY()}, false};
         else
@@ -202,19 +268,20 @@ void AimedMonkey::startSteer(const TouchTargets& t, std::vector<Command>& out) {
     }
     // Marks, pins and cuts stand in a row: now and then the tip goes on to the next ones.
     const std::uint32_t chain = dice_.below(100);
-    if (chain < 35)
+    if (chain < 30)
         st.chainLeft = static_cast<int>(dice_.between(1, 8));
-    else if (chain < 50)
+    else if (chain < 55)
         st.chainLeft = static_cast<int>(dice_.between(9, 40));
     st.boxTip = {static_cast<float>(dice_.below(3)) / 2, static_cast<float>(dice_.below(3)) / 2};
     st.dwell = dice_.below(2) ? 0 : dice_.between(1, 12);
     st.speed = static_cast<float>(dice_.between(2, 24));
-    st.framesLeft = dice_.between(60, st.chainLeft > 8 ? 900 : 480);
+    st.framesLeft = dice_.between(60, st.chainLeft > 8 ? 1200 : 480);
     Stroke s{out, line_, {}};
     s.down(st.finger);
     st.finger = s.finger;
     st.lastFinger = st.finger;
-    st.last = places(engine_);
+    st.last = places();
+    tipsSeen_ = reportedTip().count;
     steer_ = std::move(st);
 }
 
@@ -227,14 +294,26 @@ bool AimedMonkey::chainOn(Steer& st, engine::Vec2 tip) {
     }
     if (st.chainLeft-- <= 0) return false;
     const TouchTargets t = TouchTargets::survey(engine_);
+    // Onward along the row: of the targets not met, nor passed on the way, the
+    // nearest, those straight ahead counting a little nearer.
+    const engine::Vec2 ahead{tip.x - st.trail.front().x, tip.y - st.trail.front().y};
+    const float aheadLength = std::hypot(ahead.x, ahead.y);
     const engine::Rect* nearest = nullptr;
     float best = 250;
-    for (const engine::Rect& r : t.unseen) {
+    for (const engine::Rect& r : t.marks) {
         const engine::Vec2 c{r.getMidX(), r.getMidY()};
-        const bool met = std::any_of(st.met.begin(), st.met.end(),
-                                     [&](engine::Vec2 g) { return std::hypot(g.x - c.x, g.y - c.y) < 2; });
+        const auto close = [&](float within) {
+            return [&c, within](engine::Vec2 g) { return std::hypot(g.x - c.x, g.y - c.y) < within; };
+        };
         const float d = std::hypot(c.x - tip.x, c.y - tip.y);
-        if (!met && d < best) best = d, nearest = &r;
+        // What sits on the tip is the tip itself, or met already.
+        if (d < 4 || std::any_of(st.met.begin(), st.met.end(), close(2)) ||
+            std::any_of(st.trail.begin(), st.trail.end(), close(6)))
+            continue;
+        const float cosine =
+            aheadLength > 1 ? ((c.x - tip.x) * ahead.x + (c.y - tip.y) * ahead.y) / (d * aheadLength) : 0;
+        const float score = d * (1.25f - 0.25f * cosine);
+        if (score < best) best = score, nearest = &r;
     }
     if (!nearest) return false;
     st.goal = {{nearest->getMidX(), nearest->getMidY()}, true};
@@ -242,9 +321,11 @@ bool AimedMonkey::chainOn(Steer& st, engine::Vec2 tip) {
 }
 
 std::vector<Command> AimedMonkey::endSteer(Stroke& s, std::vector<Command>& out) {
+    if (dice_.below(100) < 35) laidDown_ = steer_->carriedSeen;
     steer_.reset();
     finish(s);
-    out.push_back({CommandKind::Wait, line_, {dice_.frames(0, 12)}, {}, {}, false, {}});
+    // A tool let go goes home and the tray rests a moment: mostly a pause before the next try.
+    out.push_back({CommandKind::Wait, line_, {dice_.frames(0, dice_.below(4) ? 60 : 12)}, {}, {}, false, {}});
     return out;
 }
 
@@ -252,7 +333,9 @@ std::vector<Command> AimedMonkey::stepSteer() {
     Steer& st = *steer_;
     std::vector<Command> out;
     Stroke s{out, line_, st.finger};
-    std::vector<std::pair<const void*, Place>> now = places(engine_);
+    std::vector<std::pair<const void*, Place>> now = places();
+    const bool reported = reportedTip().count != tipsSeen_;
+    tipsSeen_ = reportedTip().count;
     const engine::Vec2 moved{st.finger.x - st.lastFinger.x, st.finger.y - st.lastFinger.y};
     if (std::hypot(moved.x, moved.y) > 0.5f) {
         // What moved as the finger did is carried; keep what was found while it still is.
@@ -275,20 +358,29 @@ std::vector<Command> AimedMonkey::stepSteer() {
     }
     engine::Vec2 tool = st.finger, tip = st.finger;
     bool tipFound = false;
+    std::optional<engine::Vec2> told;
     for (const auto& [node, place] : now) {
         if (node == st.carriedSeen) {
             tool = place.at;
             if (!tipFound)
                 tip = {place.box.getMinX() + place.box.size.width * st.boxTip.x,
                        place.box.getMinY() + place.box.size.height * st.boxTip.y};
+            if (place.tip) told = place.tip;
         }
         if (node == st.carriedUnseen) tip = place.at, tipFound = true;
+        if (place.tip && place.seen && !told) told = place.tip;
     }
+    // The level's word on its tip beats a guess; it holds while the finger
+    // rests, and a move it says nothing about means the tool was let go.
+    if (reported) st.toldTip = told;
+    else if (std::hypot(moved.x, moved.y) > 0.5f) st.toldTip.reset();
+    if (st.toldTip) tip = *st.toldTip;
     st.last = std::move(now);
     st.lastFinger = st.finger;
+    if (st.trail.empty() || std::hypot(tip.x - st.trail.back().x, tip.y - st.trail.back().y) > 3) st.trail.push_back(tip);
 
     if (--st.framesLeft <= 0) return endSteer(s, out);
-    const engine::Vec2 current = st.goal.byUnseen ? tip : tool;
+    const engine::Vec2 current = st.goal.byTip ? tip : tool;
     engine::Vec2 err{st.goal.at.x - current.x, st.goal.at.y - current.y};
     float dist = std::hypot(err.x, err.y);
     if (dist < 4) {
@@ -299,7 +391,7 @@ std::vector<Command> AimedMonkey::stepSteer() {
         }
         st.dwellLeft = -1;
         if (!chainOn(st, tip)) return endSteer(s, out);
-        const engine::Vec2 from = st.goal.byUnseen ? tip : tool;
+        const engine::Vec2 from = st.goal.byTip ? tip : tool;
         err = {st.goal.at.x - from.x, st.goal.at.y - from.y};
         dist = std::hypot(err.x, err.y);
     }
@@ -312,8 +404,34 @@ std::vector<Command> AimedMonkey::stepSteer() {
     return out;
 }
 
+void AimedMonkey::joinPair(const TouchTargets& t, std::vector<Command>& out) {
+    Stroke s{out, line_, {}};
+    const auto& pair = t.pairs[dice_.below(static_cast<std::uint32_t>(t.pairs.size()))];
+    // Now and then the wrong colour.
+    const engine::Vec2 to = dice_.below(4) ? pair.second : t.pairs[dice_.below(static_cast<std::uint32_t>(t.pairs.size()))].second;
+    s.down(near(pair.first, 15));
+    s.moveTo(near(to, 15), dice_.between(15, 90));
+    finish(s);
+}
+
+void AimedMonkey::tapLaidDown(std::vector<Command>& out) {
+    const void* tool = std::exchange(laidDown_, nullptr);
+    Stroke s{out, line_, {}};
+    s.hold(dice_.between(6, 40));
+    for (const auto& [node, place] : places()) {
+        if (node != tool || !place.seen) continue;
+        s.at(CommandKind::Tap, pointIn(place.box));
+        return;
+    }
+}
+
 std::vector<Command> AimedMonkey::next() {
     if (steer_) return stepSteer();
+    if (laidDown_) {
+        std::vector<Command> out;
+        tapLaidDown(out);
+        return out;
+    }
     if (tapsLeft_ > 0) {
         --tapsLeft_;
         std::vector<Command> out;
@@ -334,7 +452,9 @@ std::vector<Command> AimedMonkey::next() {
         Stroke s{out, line_, {}};
         const std::uint32_t roll = dice_.below(100);
         const engine::Rect* box = nullptr;
-        if (roll < 25 && (t.hint || t.rub)) {
+        if (roll < 15 && !t.pairs.empty()) {
+            joinPair(t, out);
+        } else if (roll < 25 && (t.hint || t.rub)) {
             if (t.hint) {
                 followHint(t, out);
             } else {
@@ -369,7 +489,7 @@ std::vector<Command> AimedMonkey::next() {
             s.up();
         } else if (roll < 81) {
             // The ways out, kept rare inside the chosen level, so a visit goes deep.
-            if (!inChosen || dice_.below(16) == 0) {
+            if (!inChosen || dice_.below(96) == 0) {
                 if (dice_.below(2) && (box = pick(t.home)))
                     s.at(CommandKind::Tap, pointIn(*box));
                 else
@@ -388,7 +508,7 @@ std::vector<Command> AimedMonkey::next() {
         } else {
             out = blind_.next();
             // Inside the chosen level, most of the blind back keys are let go.
-            if (inChosen && out.front().kind == CommandKind::KeyBack && dice_.below(8) != 0) out.erase(out.begin());
+            if (inChosen && out.front().kind == CommandKind::KeyBack && dice_.below(64) != 0) out.erase(out.begin());
             for (Command& c : out) c.line = line_;
             return out;
         }

@@ -95,7 +95,10 @@ void LevelReach::poll(engine::Engine& engine) {
     engine::Scene* scene = engine.sceneManager().getRunningScene();
     engine::Node* layer = scene ? scene->gameLayer() : nullptr;
     if (!layer) return;
-    if (int step = visiting_->step(layer); step != 0) seen_.insert(step);
+    // Between its steps a level may show none, or its first, and tools are not
+    // numbered in the order they come: the time goes to the step reached last for the first time.
+    if (int step = visiting_->step(layer); step != 0 && seen_.insert(step).second) newest_ = step;
+    if (newest_ != 0) ++levels_[visiting_->number].framesAt[newest_];
 }
 
 void LevelReach::endVisit() {
@@ -105,9 +108,11 @@ void LevelReach::endVisit() {
         l.bestSteps = std::max(l.bestSteps, reached);
         if (visiting_->steps > 0 && reached >= visiting_->steps) ++l.allSteps;
         if (completedNow_) ++l.completed;
+        l.everSeen.insert(seen_.begin(), seen_.end());
     }
     visiting_ = nullptr;
     seen_.clear();
+    newest_ = 0;
     completedNow_ = false;
 }
 
@@ -131,6 +136,16 @@ void LevelReach::write(std::ostream& out) const {
         if (info->steps > 0)
             out << ", best " << l.bestSteps << " of " << info->steps << " steps, all steps in " << l.allSteps;
         out << ", completed " << l.completed << "\n";
+        if (info->steps > 0 && l.allSteps == 0 && !l.everSeen.empty()) {
+            out << "  steps seen:";
+            for (int step : l.everSeen) out << " " << step;
+            out << "\n";
+        }
+        if (!l.framesAt.empty()) {
+            out << "  seconds at each step:";
+            for (const auto& [step, frames] : l.framesAt) out << " " << step << ":" << frames / 60;
+            out << "\n";
+        }
     }
 }
 

@@ -39,6 +39,8 @@ public:
         int bestSteps = 0;
         long completed = 0;
         long allSteps = 0;  // visits that saw every step
+        std::set<int> everSeen;            // step values any visit saw
+        std::map<int, long> framesAt;      // frames played with each step value its visit's newest
     };
 
     // Sees every trace event.
@@ -49,7 +51,9 @@ public:
     const std::map<std::string, long>& scenes() const { return scenes_; }
     // By level number; only levels entered.
     const std::map<int, Level>& levels() const { return levels_; }
-    // The report as lines, e.g. "level 1 Phase1_BabyBornView: 3 visits, 7 of 11 steps, completed 0".
+    // The report as lines, e.g. "level 1 Phase1_BabyBornView: 3 visits, 7 of 11 steps, completed 0",
+    // each followed, while steps are missing, by the step values seen; then the
+    // seconds played with each step value the newest of its visit, where a play lingers.
     void write(std::ostream& out) const;
 
 private:
@@ -59,6 +63,7 @@ private:
     std::map<int, Level> levels_;
     const LevelInfo* visiting_ = nullptr;
     std::set<int> seen_;
+    int newest_ = 0;  // the step this visit reached last for the first time
     bool completedNow_ = false;
 };
 

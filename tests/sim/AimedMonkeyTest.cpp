@@ -7,6 +7,7 @@
 #include "SimTestSupport.h"
 #include "apps/surgery-sim/Driver.h"
 #include "apps/surgery-sim/LevelReach.h"
+#include "apps/surgery-sim/TouchTargets.h"
 
 namespace {
 
@@ -123,6 +124,86 @@ INSTANTIATE_TEST_SUITE_P(Levels, ReachOfAWholePlay,
                                          WholePlay{"tests/e2e/level8/whole-level.script", 8},
                                          WholePlay{"tests/e2e/level9/whole-level.script", 9},
                                          WholePlay{"tests/e2e/level10/whole-level.script", 10}));
+
+// A whole-level script up to the comment that opens a step, as a file in dir.
+std::string playedUpTo(const TempDir& dir, const std::string& script, const std::string& stepComment) {
+    std::ofstream out(dir / "up-to.script");
+    for (const std::string& line : sim_test::lines(sim_test::readFile(sim_test::sourcePath(script)))) {
+        if (line.rfind(stepComment, 0) == 0) break;
+        out << line << "\n";
+    }
+    return dir / "up-to.script";
+}
+
+struct FromAStep {
+    const char* name;
+    const char* script;
+    const char* stepComment;
+    int level;
+    std::uint32_t seed;
+    long events;
+    int atLeast;  // steps of the visit, the script's included
+};
+
+void PrintTo(const FromAStep& c, std::ostream* os) { *os << c.name; }
+
+class AimFromAStep : public testing::TestWithParam<FromAStep> {};
+
+// The steps a blind aim never passes: a tool's tip (not the finger) on marks
+// that stand in a row, tubes joined by colour in a popup over the level, a
+// tool standing mostly below the screen's edge. From the step's start, a few
+// hundred aimed events get past it.
+TEST_P(AimFromAStep, GetsPastTheStep) {
+    const FromAStep& c = GetParam();
+    TempDir dir;
+    const std::string script = playedUpTo(dir, c.script, c.stepComment);
+    ASSERT_EQ(run(dir, "step", c.seed, script, c.events, {.aimed = true, .level = c.level}), 0);
+    const std::string report = sim_test::readFile(dir / "step.reach");
+    EXPECT_GE(reachedIn(report, c.level).best, c.atLeast) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, AimFromAStep,
+    testing::Values(FromAStep{"elbow_marker_dots", "tests/e2e/level4/whole-level.script", "# 4. The marker", 4, 3, 200, 5},
+                    FromAStep{"heart_new_heart_and_tubes", "tests/e2e/heart/whole-level.script", "# Step 9", 5, 2, 200,
+                              10},
+                    FromAStep{"knee_stitches_to_the_end", "tests/e2e/level2/whole-level.script", "# 14:", 2, 1, 100, 17}),
+    sim_test::CaseName());
+
+// What the heart's tube popup offers once it covers the level: its own
+// pieces only, and the ends of each tube as a pair to join.
+TEST(TouchTargets, APopupOverTheWholeScreenHidesTheLevelAndPairsTheTubeEnds) {
+    TempDir dir;
+    std::ofstream(playedUpTo(dir, "tests/e2e/heart/whole-level.script", "# Step 9"), std::ios::app)
+        << "drag 390 25 450 560 1.0\nwait 1.0\n";
+    const int status = sim_test::runInChild([&]() {
+        std::ostringstream messages;
+        sim::DriverOptions o;
+        o.assetsDir = sim_test::sourcePath("assets");
+        o.dataDir = dir / "data";
+        sim::Driver d(o, messages);
+        auto parsed = sim::parseScript(sim_test::readFile(dir / "up-to.script"));
+        if (!parsed.ok()) return 10;
+        if (int s = d.play(parsed.commands)) return s;
+        const sim::TouchTargets t = sim::TouchTargets::survey(d.engine());
+        std::ofstream out(dir / "targets");
+        for (const auto& [from, to] : t.pairs) out << "pair " << from.x << " " << from.y << " " << to.x << " " << to.y << "\n";
+        for (const engine::Rect& r : t.offered) out << "offered " << r.getMidX() << " " << r.getMidY() << "\n";
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+    const std::string targets = sim_test::readFile(dir / "targets");
+    // The left ends top to bottom; the right ends stand in another order.
+    EXPECT_NE(targets.find("pair 295 678 612 579\npair 154 462 658 739\npair 283 342 567 307\n"), std::string::npos)
+        << targets;
+    // Nothing of the tray below the popup's frame.
+    for (const std::string& line : sim_test::lines(targets)) {
+        float x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "offered %f %f", &x, &y) == 2) {
+            EXPECT_GT(y, 132) << line;
+        }
+    }
+}
 
 TEST(LevelReach, AVisitCountsEachStepOnceAndEndsWithTheScene) {
     sim::LevelReach reach;
