@@ -61,7 +61,7 @@ void quad(DrawList& list, Texture* t, float x0, float y0, float x1, float y1, st
 
 FramePlan plan(const DrawList& list, const void* sharedPage = nullptr) {
     FramePlan p;
-    p.build(list, kDesign, 100, 200, [&](Texture* t) {
+    p.build(list, kDesign, 100, 200, [&](Texture* t, bool) {
         TexturePlacement at;
         at.page = sharedPage ? sharedPage : t;
         return at;
