@@ -131,6 +131,13 @@ void TextureCache::removeUnusedTextures() {
     dropUnused(pages_);
 }
 
+void TextureCache::removeUnusedLargeTextures() {
+    std::erase_if(textures_, [](const auto& entry) {
+        const Texture& t = *entry.second;
+        return t.referenceCount() == 1 && !t.atlasSpot() && t.getPixelsWide() * t.getPixelsHigh() >= kLargePixels;
+    });
+}
+
 void TextureCache::removeTextureForKey(const std::string& name) {
     textures_.erase(name);
     dropUnused(pages_);

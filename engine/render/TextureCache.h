@@ -38,6 +38,11 @@ public:
     void removeTextureForKey(const std::string& name);
     // Drops the textures only the cache still holds (a scene that went took its pictures along).
     void removeUnusedTextures();
+    // Drops the large pictures of their own (not on a page) that only the cache
+    // still holds: a close-up or a backdrop shown once need not wait for its
+    // scene to go. The engine calls it every frame.
+    void removeUnusedLargeTextures();
+    static constexpr int kLargePixels = 512 * 512;
 
     PictureCatalog& pictures() { return pictures_; }
     void setPlaceholderPainter(PlaceholderPainter painter) { painter_ = std::move(painter); }

@@ -3,7 +3,9 @@
 // and from each level's own size table (placeholders/<Scene>.tsv); a picture
 // found in neither is drawn from its own file. Writes OUT/atlas.tsv (the index)
 // and OUT/<group>-<n>.png; runs again only when a picture or a table changes
-// (the key of them all is kept in OUT/.atlas-key).
+// (the key of them all is kept in OUT/.atlas-key). Pages are at most 1024 a
+// side: a page is decoded whole before it is uploaded, and a larger one would
+// raise the window's peak memory by twice its size for that moment.
 //
 //   make-atlas --pictures DIR --uses TSV [--tables DIR] --out DIR [--stamp FILE] [--page SIDE]
 #include <stb/stb_image.h>
@@ -36,6 +38,11 @@ namespace {
 constexpr const char* kFormat = "atlas 1";
 // A picture loaded and not shown in one scene, at most, for two groups to share pages.
 constexpr std::uint64_t kJoinBytes = 256 * 1024;
+// Larger pictures (backdrops, close-ups) stay in their own files: each is a
+// draw of its own anyway, and the engine lets one go as soon as nothing shows
+// it, which a page would keep for its other pictures. The engine's large
+// picture is as large (TextureCache::kLargePixels).
+constexpr std::uint64_t kLargestPacked = 512 * 512;
 
 std::vector<std::vector<std::string>> rows(const std::string& text) {
     std::vector<std::vector<std::string>> out;
@@ -55,7 +62,7 @@ std::vector<std::vector<std::string>> rows(const std::string& text) {
 
 struct Options {
     std::string pictures, uses, tables, out, stamp;
-    int page = 2048;
+    int page = 1024;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -136,7 +143,13 @@ int main(int argc, char** argv) {
 
     std::map<std::string, std::uint64_t> bytes;
     std::map<std::string, const atlas::Picture*> byName;
+    std::size_t large = 0;
     for (const atlas::Picture& p : pictures) {
+        if (static_cast<std::uint64_t>(p.width) * static_cast<std::uint64_t>(p.height) >= kLargestPacked) {
+            uses.erase(p.name);
+            ++large;
+            continue;
+        }
         atlas::Trim t = atlas::measureTrim(p);
         bytes[p.name] = static_cast<std::uint64_t>(t.width()) * static_cast<std::uint64_t>(t.height()) * 4;
         byName[p.name] = &p;
@@ -179,7 +192,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make-atlas: cannot write the index in %s\n", out.c_str());
         return 1;
     }
-    std::printf("make-atlas: %zu pictures on %zu pages in %zu groups (%.1f MB of pages)\n", packedCount, pageCount,
-                groups.size(), static_cast<double>(pageBytes) / (1 << 20));
+    std::printf("make-atlas: %zu pictures on %zu pages in %zu groups (%.1f MB of pages); %zu large ones in their own files\n",
+                packedCount, pageCount, groups.size(), static_cast<double>(pageBytes) / (1 << 20), large);
     return 0;
 }
