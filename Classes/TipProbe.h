@@ -22,7 +22,10 @@ public:
     static void watch(Watcher watcher);
     // The level has just put its tip for the held tool.
     static void report(const engine::Sprite* tool, const engine::Node* tip);
+    // The level tests a point of the tool's parent's space as its tip.
+    static void report(const engine::Sprite* tool, engine::Vec2 inParent);
 
 private:
+    static void reportWorld(const engine::Sprite* tool, engine::Vec2 world);
     static Watcher& watcher();
 };

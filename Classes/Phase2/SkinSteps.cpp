@@ -8,6 +8,7 @@
 #include "Phase2.h"
 #include "Phase2/KneeSupport.h"
 #include "SoundAction.h"
+#include "TipProbe.h"
 #include "engine/nodes/ProgressTimer.h"
 
 namespace {
@@ -121,6 +122,7 @@ void Phase2::cottonMoved(int t, engine::Sprite* liquid, const char* soakedImage)
     cotton->setPosition(touchPoint);
     const engine::Rect box = cotton->getBoundingBox();
     const Vec2 tip{box.getMidX(), box.getMaxY()};
+    TipProbe::report(cotton, tip);
     if (boxHolds(liquid, tip) && liquid->getScaleX() < knee::sx()) {
         Hide_All_Hint();
         liquid->setScale(liquid->getScaleX() + 0.01f, liquid->getScaleY() + 0.01f);
@@ -156,6 +158,7 @@ void Phase2::markerMoved() {
     marker->setPosition(touchPoint);
     const engine::Rect box = marker->getBoundingBox();
     const Vec2 tip{box.getMinX(), box.getMinY()};
+    TipProbe::report(marker, tip);
     for (int i = 0; i < kMarks; ++i) {
         if (!boxHolds(markDots[i], tip)) continue;
         PlaySfxContinous("Marker pen.mp3", 0.8f);
@@ -215,6 +218,7 @@ void Phase2::cutterMoved() {
 
     const engine::Rect box = cutter->getBoundingBox();
     const Vec2 tip{box.getMinX(), box.getMinY()};
+    TipProbe::report(cutter, tip);
     // The dots fall in order from the top, one a move, each once the last reveal is over.
     for (int i = 0; i < kMarks; ++i) {
         if (!boxHolds(markDots[i], tip) || markDots[i]->getOpacity() != 255 ||

@@ -10,6 +10,7 @@
 #include "Phase9_HeadSurgery2/DragRules.h"
 #include "Phase9_HeadSurgery2/Head2Data.h"
 #include "SettingPanel.h"
+#include "TipProbe.h"
 #include "engine/actions/Actions.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
@@ -83,6 +84,7 @@ void Phase9_HeadSurgery2::moveSpray() {
 // ---- 22: the laser ----
 
 void Phase9_HeadSurgery2::moveLaser() {
+    TipProbe::report(movingLaser, layerDummy);
     if (!layerDummy->getBoundingBox().intersectsRect(targetZone->getBoundingBox())) return;
     drag_tool::parkArrow(markerArrows[0]);
     holdTouchOFF(3);

@@ -1,15 +1,13 @@
 // Each tool of the built levels works where its picture draws its working
 // end: the whole play of each level is played on the drawn pictures, every
 // tip the level puts for a held tool is taken in that tool's picture, and
-// where the tip mostly is, the picture is drawn (not see-through). A few tips
-// lie outside their picture at its listed size; they are listed here, so that
-// a change to the tip or the size shows.
+// where the tip mostly is, the picture is drawn (not see-through). The knee
+// tests points of the tool's box as its tips; the others put a tip node.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -94,18 +92,27 @@ bool drawnNear(const engine::Image& p, float fx, float fy, float radius) {
 
 class TipsOnThePictures : public testing::TestWithParam<const char*> {};
 
-// Tips the levels put outside the tool's picture at its listed size: the
-// picture cannot draw there without a size that would change the hit tests.
-const std::set<std::pair<std::string, std::string>> kOutside = {
-    {"heart", "Use_Cutter_10.png"},      {"heart", "Panel_Marker.png"},   {"heart", "Panel_Scissor.png"},
-    {"level4", "Cotton_scissor.png"},    {"level6", "Ph2_Move_needle.png"}, {"level8", "Cotton_scissor.png"},
-    {"level8", "Panel_Marker.png"},      {"level8", "Stepler_Close.png"}, {"level8", "Stepler_Open.png"},
-    {"level10", "Cotton_scissor.png"},   {"level10", "Panel_Marker.png"}, {"level10", "Stepler_Close.png"},
-    {"level10", "Stepler_Open.png"},     {"level10", "P10Chipiyo1.png"},
-    {"level10", "P10ScissorcloseWithCleanValv.png"},
-    {"level3", "Cotton_scissor.png"},    {"level3", "InjectionOnBody1.png"}, {"level3", "MarkerUse.png"},
-    {"level3", "Panel_Cutter.png"},      {"level3", "Panel_Green_Bottal.png"}, {"level3", "Panel_Red_Bottal.png"},
-    {"level3", "blood_Paneltool.png"},   {"level3", "drillMachine.png"},
+// Tips no picture of its listed size can draw: the picture is shared with
+// levels that hold it elsewhere, or the level's tip follows the picture's
+// size. Listed with the reason, so that a change to the tip or the size shows.
+const std::map<std::pair<std::string, std::string>, const char*> kNotDrawnThere = {
+    {{"level3", "Cotton_scissor.png"}, "nine levels rub with it, their tips spread over 180 x 200 around its foot"},
+    {{"level4", "Cotton_scissor.png"}, "the same cotton: its tip is below and left of its foot"},
+    {{"level8", "Cotton_scissor.png"}, "the same cotton: its tip is 208 above its foot"},
+    {{"level9", "Cotton_scissor.png"}, "the same cotton: its tip is right of the stick"},
+    {{"level10", "Cotton_scissor.png"}, "the same cotton: its tip is 196 above its foot"},
+    {{"level3", "InjectionOnBody1.png"}, "seven other levels hold the syringe where it is drawn"},
+    {{"level3", "MarkerUse.png"}, "the head levels mark below its foot; the knee and elbow at its corner"},
+    {{"level9", "MarkerUse.png"}, "as in the first head level"},
+    {{"level3", "Panel_Cutter.png"}, "mirrored, the head levels cut beyond its end; the baby and elbow on it"},
+    {{"level9", "Panel_Cutter.png"}, "as in the first head level"},
+    {{"level3", "Panel_Green_Bottal.png"}, "the head level pours beside the bottle; six levels at its foot"},
+    {{"level3", "Panel_Red_Bottal.png"}, "the head level pours below the bottle; eight levels at its foot"},
+    {{"level3", "blood_Paneltool.png"}, "the tip follows the picture's size, above its top at any size"},
+    {{"level3", "drillMachine.png"}, "the tip follows the picture's size, above its top at any size"},
+    {{"level6", "Ph2_Move_needle.png"}, "124 below its middle; the knee drops the needle by its whole box"},
+    {{"level9", "MoveLazer.png"}, "the laser acts 870 above itself, where its beam is drawn as it fires"},
+    {{"level10", "P10ScissorcloseWithCleanValv.png"}, "turned as it lays the valve, its tip 200 right of its foot"},
 };
 
 TEST_P(TipsOnThePictures, EachHeldToolsTipIsWhereItsPictureDrawsIt) {
@@ -114,19 +121,22 @@ TEST_P(TipsOnThePictures, EachHeldToolsTipIsWhereItsPictureDrawsIt) {
     ASSERT_FALSE(tips.empty()) << level << ": no tool was held";
     for (const Tip& t : tips) {
         SCOPED_TRACE(t.picture + " tip at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ")");
-        const bool outside = t.x < -0.02f || t.x > 1.02f || t.y < -0.02f || t.y > 1.02f;
-        EXPECT_EQ(outside, kOutside.count({level, t.picture}) > 0)
-            << (outside ? "outside its picture" : "inside its picture now: take it off the list");
-        if (outside) continue;
         auto picture = engine::Image::load((fs::path(SURGERY_GENERATED_DIR) / t.picture).string());
         ASSERT_TRUE(picture) << "made by the build's assets target";
+        const bool inside = t.x >= -0.02f && t.x <= 1.02f && t.y >= -0.02f && t.y <= 1.02f;
         const float radius = std::max(4.0f, 0.1f * std::min(picture->width, picture->height));
-        EXPECT_TRUE(drawnNear(*picture, t.x, t.y, radius)) << "nothing drawn there";
+        const bool drawn = inside && drawnNear(*picture, t.x, t.y, radius);
+        const auto known = kNotDrawnThere.find({level, t.picture});
+        if (known == kNotDrawnThere.end())
+            EXPECT_TRUE(drawn) << (inside ? "nothing drawn there" : "outside its picture");
+        else
+            EXPECT_FALSE(drawn) << "drawn there now: take it off the list (" << known->second << ")";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltLevels, TipsOnThePictures,
-                         testing::Values("level1", "heart", "level3", "level4", "level6", "level7", "level8", "level10"),
+                         testing::Values("level1", "level2", "heart", "level3", "level4", "level6", "level7", "level8",
+                                         "level9", "level10"),
                          [](const testing::TestParamInfo<const char*>& level) { return std::string(level.param); });
 
 }  // namespace

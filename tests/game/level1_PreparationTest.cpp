@@ -108,23 +108,23 @@ TEST_F(BabyPreparation, EachMarkIsDrawnOnceHoweverOftenTheTipPasses) {
     for (int k = 0; k < baby::kSegments; ++k)
         EXPECT_EQ(level->guideArrows[k]->getPosition(), (level->markLines[k]->getPosition() + Vec2{20, 0})) << k;
     // The tip over the first two marks, back, and over them again.
-    moveAlong({{384, 100}, {228, 461}, {298, 447}, {228, 461}, {298, 447}}, 15);
+    moveAlong({{384, 100}, {463, 381}, {533, 367}, {463, 381}, {533, 367}}, 15);
     EXPECT_EQ(sounds("Marker pen.mp3"), 2);
     EXPECT_EQ(level->markLines[0]->getOpacity(), 255);
     EXPECT_EQ(level->markLines[2]->getOpacity(), 0);
     EXPECT_EQ(level->guideArrows[0]->getOpacity(), 0);
     EXPECT_EQ(level->guideArrows[2]->getOpacity(), 255);
-    up({298, 447});
+    up({533, 367});
     // Taken again: arrows only at the marks still to draw.
     ASSERT_TRUE(waitForFreeInput());
     down({384, 100});
     EXPECT_EQ(level->guideArrows[0]->getOpacity(), 255) << "each pick lights every arrow";
     EXPECT_EQ(level->guideArrows[3]->getPosition(), (level->markLines[3]->getPosition() + Vec2{20, 0}));
     EXPECT_GT(level->guideArrows[1]->getPositionX(), 10000) << "drawn: its arrow stays off screen";
-    moveAlong({{384, 100}, {335, 447}, {540, 453}}, 15);
+    moveAlong({{384, 100}, {570, 367}, {755, 373}}, 15);
     EXPECT_EQ(sounds("Marker pen.mp3"), 5);
     EXPECT_EQ(state(baby::kMarker), 100) << "done on the move after the fifth mark showed";
-    up({540, 453});
+    up({755, 373});
 }
 
 TEST_F(BabyPreparation, TheZoneWaitsForTheBladeAndTheCutEndsAtFullLength) {

@@ -51,11 +51,11 @@ protected:
     // finger, works the stain on every move over it.
     void rubCotton() { drag({384, 100}, {397, 460}, 5.5); }
     void drawMarks() {
-        // The tip, 40 right of and 160 below the finger, along the marks.
+        // The tip, 195 left of and 80 below the finger, along the marks.
         down({384, 100});
-        moveAlong({{384, 100}, {200, 453}, {540, 453}}, 20);
+        moveAlong({{384, 100}, {435, 373}, {755, 373}}, 20);
         frames(6);
-        up({540, 453});
+        up({755, 373});
     }
     void placeScalpel() { drag({384, 100}, {237, 352}, 1.2); }
     void cutAlongTheMarks() { drag({237, 352}, {592, 356}, 8); }
@@ -72,10 +72,10 @@ protected:
     void staple() {
         down({384, 100});
         frames(36);  // the zoom
-        // The mouth, 130 right of and 120 below the finger, along the pins.
-        moveAlong({{384, 100}, {65, 378}, {380, 378}}, 16);
+        // The mouth, 130 right of and 150 below the finger, along the pins.
+        moveAlong({{384, 100}, {65, 408}, {380, 408}}, 16);
         frames(6);
-        up({380, 378});
+        up({380, 408});
     }
     void pourGel() { pourIodine(); }
 

@@ -78,7 +78,7 @@ TEST_F(ElbowSteps, TheCottonRubsOnlyInsideThePuddlesSquareAndHundredTwentyRubsCl
 TEST_F(ElbowSteps, TheMarkersSixthDotCountsFromTheNextMove) {
     ASSERT_NO_FATAL_FAILURE(playUntil(level4_test::kMarkerStep));
     // Along the dots, lifted at the very move that marks the sixth.
-    const std::vector<Vec2> path{{384, 150}, {574, 850}, {570, 745}, {529, 650}, {465, 565}, {385, 494}, {295, 434}};
+    const std::vector<Vec2> path{{384, 130}, {574, 850}, {570, 745}, {529, 650}, {465, 565}, {385, 494}, {295, 434}};
     down(path[0]);
     Vec2 at = path[0];
     for (std::size_t k = 1; k < path.size() && sounds("Marker pen.mp3") < 6; ++k) {
@@ -97,7 +97,7 @@ TEST_F(ElbowSteps, TheMarkersSixthDotCountsFromTheNextMove) {
     EXPECT_EQ(picture(tool(elbow::kMarker)), "Panel_Marker.png");
     // Taken again, its first move anywhere finishes the step.
     ASSERT_TRUE(waitForFreeInput());
-    down({384, 150});
+    down({384, 130});
     frames(1);
     move({384, 160});
     EXPECT_EQ(state(elbow::kMarker), drag_tool::kDone);

@@ -123,8 +123,8 @@ TEST_F(StomachClosing, SevenStaplesEndTheStepOnTheMoveAfterTheLast) {
         EXPECT_FLOAT_EQ(level->arrows[k]->getScaleX(), 0.6f);
     }
     frames(36);
-    // The mouth is 189 right of and 103 below the finger, zoomed in.
-    const Vec2 mouth{189, -102.6f};
+    // The mouth is 189 right of and 133 below the finger, zoomed in.
+    const Vec2 mouth{189, -132.6f};
     // Round above the staples, then down onto the top one alone.
     moveAlong({{384, 100}, {60, 100}, {60, 700}, Vec2{383, 480} - mouth}, 12);
     EXPECT_EQ(sounds("Stapler Use.mp3"), 1);
@@ -137,7 +137,7 @@ TEST_F(StomachClosing, SevenStaplesEndTheStepOnTheMoveAfterTheLast) {
     frames(1);
     move(between);
     EXPECT_EQ(sounds("Stapler Use.mp3"), set) << "set staples are not set again";
-    movesUntil({between, {180, 375}}, [this] { return sounds("Stapler Use.mp3") == 7; });
+    movesUntil({between, {180, 405}}, [this] { return sounds("Stapler Use.mp3") == 7; });
     frames(1);
     EXPECT_EQ(opaque(std::span(level->staplePins).first(stomach::kStaples)), 7);
     EXPECT_EQ(state(stomach::kStapler), 0) << "the seventh counts from the next move";

@@ -106,15 +106,15 @@ protected:
         circle({313, 278}, 15, 1.2);
         up({313, 278});
     }
-    // The stapler's mouth is 189 right of and 103 below the finger, zoomed in.
+    // The stapler's mouth is 189 right of and 133 below the finger, zoomed in.
     void staple() {
         down({384, 100});
         frames(36);  // the zoom
-        moveAlong({{384, 100}, {194, 560}}, 12);
-        moveAlong({{194, 560}, {180, 375}}, 3);
+        moveAlong({{384, 100}, {194, 590}}, 12);
+        moveAlong({{194, 590}, {180, 405}}, 3);
         frames(3);
-        move({180, 374});
-        up({180, 374});
+        move({180, 404});
+        up({180, 404});
     }
     // The needle's point is 130 right of and 110 below the finger.
     void stitch() {

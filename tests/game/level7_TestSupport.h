@@ -70,10 +70,10 @@ protected:
     // The marker's tip, below and left of the finger, along the dots.
     void drawMarks() {
         down({384, 100});
-        moveAlong({{384, 100}, {218, 715}, {510, 715}}, 16);
+        moveAlong({{384, 100}, {335.5f, 675}, {627.5f, 675}}, 16);
         frames(6);
-        move({512, 715});
-        up({512, 715});
+        move({629.5f, 675});
+        up({629.5f, 675});
     }
     void placeCutter() { drag({384, 100}, {300, 660}, 1.0); }
     // From the cutter waiting on the body along the hand's line below the pins.
