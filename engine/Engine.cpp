@@ -122,8 +122,10 @@ void Engine::step() {
     Scene* running = sceneManager_->getRunningScene();
     if (renderer_ && running) renderer_->drawFrame(running);
     pool_.drain();
-    // The scene that went is gone now, and with it what only it showed.
+    // The scene that went is gone now, and with it what only it showed; a
+    // large picture goes as soon as nothing shows it.
     if (running != before) textures_->removeUnusedTextures();
+    else textures_->removeUnusedLargeTextures();
     // The frame's writes (and those made between frames) as one write, off this thread.
     store_->beginFlush();
 }

@@ -28,7 +28,7 @@ std::optional<T> parseWhole(const std::string& s, T lo, T hi) {
 const char* usageText() {
     return "usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--assets DIR]\n"
            "                   [--generated DIR] [--frames DIR [--every N]] [--draw-every-frame] [--monkey EVENTS [--monkey-script FILE]]\n"
-           "                   [--aimed] [--monkey-level N] [--log]\n"
+           "                   [--aimed] [--monkey-level N] [--pictures-asked FILE] [--log]\n"
            "       surgery-sim --help\n";
 }
 
@@ -41,7 +41,7 @@ asks for, and writes everything the game did as JSON Lines.
 
 usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--assets DIR]
                    [--generated DIR] [--frames DIR [--every N]] [--draw-every-frame] [--monkey EVENTS [--monkey-script FILE]]
-                   [--aimed] [--monkey-level N] [--log]
+                   [--aimed] [--monkey-level N] [--pictures-asked FILE] [--log]
 
   --seed N              seed of the game's random source and of the monkey (default 1);
                         the same seed and script give the same trace, byte for byte
@@ -58,6 +58,9 @@ usage: surgery-sim [--seed N] [--script FILE] [--trace FILE] [--data DIR] [--ass
                         a folder without them plays on placeholders and silence
   --frames DIR          write frame-NNNNNN.png (768 x 1024) every --every frames
   --every N             with --frames: every N frames (default 10)
+  --pictures-asked FILE write frame<TAB>name of every picture the first time the
+                        game asks for it (scripts/scene-pictures makes the atlas
+                        tool's table of what each scene uses from these)
   --draw-every-frame    draw every frame, as the window does (to time drawing);
                         otherwise only the frames written or shot are drawn
   --monkey EVENTS       after the script (or alone), play EVENTS random taps, drags,
@@ -157,7 +160,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             continue;
         }
         static const char* const kValued[] = {"--seed", "--script", "--trace", "--data", "--assets", "--generated",
-                                              "--frames", "--every", "--monkey", "--monkey-script", "--monkey-level"};
+                                              "--frames", "--every", "--monkey", "--monkey-script", "--monkey-level",
+                                              "--pictures-asked"};
         bool known = false;
         for (const char* k : kValued) known = known || flag == k;
         if (!known) {
@@ -218,6 +222,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             cl.driver.generatedDir = value;
         } else if (flag == "--frames") {
             cl.driver.framesDir = value;
+        } else if (flag == "--pictures-asked") {
+            cl.driver.picturesAskedPath = value;
         } else if (flag == "--monkey-script") {
             cl.monkeyScriptPath = value;
             monkeyScriptGiven = true;

@@ -14,6 +14,7 @@
 #include "LevelWay.h"
 #include "Monkey.h"
 #include "engine/render/PlaceholderPainter.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scenes/Application.h"
 #include "engine/storage/FileLocator.h"
 #include "host/DesktopHost.h"
@@ -163,6 +164,16 @@ int Driver::launch() {
         reach_.record(event);
     };
     engine_ = std::make_unique<engine::Engine>(eo);
+    if (!options_.picturesAskedPath.empty()) {
+        picturesAsked_.open(options_.picturesAskedPath, std::ios::out | std::ios::trunc | std::ios::binary);
+        if (!picturesAsked_) {
+            say() << "cannot write " << options_.picturesAskedPath << "\n";
+            return kExitUsage;
+        }
+        engine_->textures().setFirstAskObserver([this](const std::string& name) {
+            picturesAsked_ << engine_->frame() << '\t' << name << '\n';
+        });
+    }
     if (dataDir_.empty()) dataDir_ = engine_->files().getWritablePath();
     input_ = std::make_unique<InputFeed>(*engine_);
     // Missing pictures show their names, in frames and in the share picture alike.

@@ -47,6 +47,7 @@ struct DriverOptions {
     std::uint32_t seed = 1;
     std::string tracePath;   // empty: no trace file
     std::string framesDir;   // empty: no frame pictures
+    std::string picturesAskedPath;  // empty: not written; else frame<TAB>name of each picture first asked for
     int every = 10;          // with framesDir: a picture every that many frames
     bool echoLog = false;    // the game's log lines on stderr too
     // Runs on the new engine before the game launches (e.g. a real audio player).
@@ -106,6 +107,7 @@ private:
     std::string dataDir_;
     bool ownsDataDir_ = false;
     std::ofstream trace_;
+    std::ofstream picturesAsked_;
     ExpectWindow expects_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<InputFeed> input_;

@@ -101,7 +101,9 @@ bool FramePlan::prepareQuad(const DrawVertex* six, Texture* texture, BlendFunc b
     // uv rectangle, so shrinking its (s, t) range moves no texel on screen.
     bool regular = c[0].uv.y == c[1].uv.y && c[3].uv.y == c[2].uv.y && c[0].uv.x == c[3].uv.x &&
                    c[1].uv.x == c[2].uv.x;
+    out.whole = true;
     if (texture && cov.known && neutral && uniform && regular) {
+        out.whole = false;
         float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
         float lo[2] = {std::max(0, cov.x0 - 1) / tw, std::max(0, cov.y0 - 1) / th};
         float hi[2] = {std::min(tw, cov.x1 + 1.0f) / tw, std::min(th, cov.y1 + 1.0f) / th};
@@ -241,14 +243,17 @@ void FramePlan::build(const DrawList& list, Size design, int width, int height, 
     }
 
     const DrawCommand* placedFor = nullptr;
+    bool placedWhole = false;
     TexturePlacement at;
     std::vector<PlanVertex> tri;
     for (std::size_t i = firstShown; i < items.size(); ++i) {
         const Item& item = items[i];
         Texture* texture = item.cmd->texture.get();
-        if (item.cmd != placedFor) {
+        bool whole = !item.isQuad || item.quad.whole;
+        if (item.cmd != placedFor || whole != placedWhole) {
             placedFor = item.cmd;
-            at = texture ? place(texture) : TexturePlacement{};
+            placedWhole = whole;
+            at = texture ? place(texture, whole) : TexturePlacement{};
         }
         if (texture && !at.page) continue;
         if (item.isQuad) {

@@ -75,7 +75,8 @@ struct PlanPiece {
 
 class FramePlan {
 public:
-    using Placer = std::function<TexturePlacement(Texture*)>;
+    // whole: the draw may read the texture beyond its coverage and a texel round it.
+    using Placer = std::function<TexturePlacement(Texture*, bool whole)>;
 
     // The design space is stretched over width x height pixels, y flipped;
     // yOffset (pixels) is added to every y.
@@ -95,6 +96,7 @@ private:
     struct Quad {
         PlanVertex c[4];
         bool opaque = false;
+        bool whole = true;  // not kept inside the texture's coverage
         bool exact = false;
     };
     float pixelY(float designY) const;

@@ -232,8 +232,9 @@ int SdlRenderer::pixelHeight() const {
 SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     auto* handle = static_cast<TextureHandle*>(texture->backendHandle.get());
     bool mine = handle && registry_->handles.count(handle) != 0;
-    const Image& img = texture->image();
+    // Uploaded: the pixels, let go after the upload, are not made again.
     if (mine && texture->backendVersion == texture->version()) return handle->texture;
+    const Image& img = texture->image();
 
     std::size_t bytes = static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4;
     if (img.width <= 0 || img.height <= 0 || img.rgba.size() != bytes) {
@@ -307,12 +308,26 @@ void SdlRenderer::planList(const DrawList& list) {
     float yOffset = driver_ == RenderDriver::OpenGL ? -1.0f / 256.0f : 0.0f;
     plan_.build(
         list, design_, w, h,
-        [this](Texture* t) {
-            TexturePlacement at;
-            at.page = textureFor(t);
-            return at;
-        },
+        [this](Texture* t, bool whole) { return placementOf(t, whole); },
         yOffset);
+}
+
+TexturePlacement SdlRenderer::placementOf(Texture* texture, bool whole) {
+    TexturePlacement at;
+    const Texture::AtlasSpot* spot = whole ? nullptr : texture->atlasSpot();
+    Texture* page = spot ? spot->page.get() : nullptr;
+    SDL_Texture* onPage = page && !page->sourceFailed() ? textureFor(page) : nullptr;
+    if (onPage && !page->sourceFailed()) {
+        float pw = static_cast<float>(page->getPixelsWide()), ph = static_cast<float>(page->getPixelsHigh());
+        at.page = onPage;
+        at.u0 = static_cast<float>(spot->left) / pw;
+        at.v0 = static_cast<float>(spot->top) / ph;
+        at.uScale = static_cast<float>(texture->getPixelsWide()) / pw;
+        at.vScale = static_cast<float>(texture->getPixelsHigh()) / ph;
+        return at;
+    }
+    at.page = textureFor(texture);
+    return at;
 }
 
 void SdlRenderer::drawFrame(Scene* scene) {

@@ -84,6 +84,8 @@ private:
     static std::unique_ptr<SdlRenderer> create(const std::string& title, int width, int height, unsigned windowFlags,
                                                RenderDriver wanted, bool vsync);
     SDL_Texture* textureFor(Texture* texture);
+    // On the picture's atlas page when it has one and the draw stays inside its coverage.
+    TexturePlacement placementOf(Texture* texture, bool whole);
     bool applyBlend(SDL_Texture* texture, BlendFunc blend);
     void useScaleMode(SDL_Texture* texture, int mode);
     void planList(const DrawList& list);

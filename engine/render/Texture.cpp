@@ -52,6 +52,7 @@ const Image& Texture::image() const {
         // A source that failed or disagrees on size gives a clear picture of the right size.
         if (image_.width != w || image_.height != h ||
             image_.rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
+            failed_ = true;
             image_.width = w;
             image_.height = h;
             image_.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);

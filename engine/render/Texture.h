@@ -48,6 +48,21 @@ public:
         bool clear() const { return known && (x1 <= x0 || y1 <= y0); }
     };
     const Coverage& coverage() const;
+    // Known without making the pixels (an atlas index measured them at build time).
+    void setCoverage(const Coverage& known) { coverage_ = known; }
+    // Whether the source gave no pixels of the right size (a clear picture stands in).
+    bool sourceFailed() const { return failed_; }
+
+    // Where the same pixels lie on an atlas page: the picture's top left at
+    // (left, top) of the page. A draw that stays inside the picture's coverage
+    // (plus one texel) reads the page as it would the picture; the page has
+    // nothing of it elsewhere.
+    struct AtlasSpot {
+        RefPtr<Texture> page;
+        int left = 0, top = 0;
+    };
+    const AtlasSpot* atlasSpot() const { return spot_.page ? &spot_ : nullptr; }
+    void setAtlasSpot(AtlasSpot spot) { spot_ = std::move(spot); }
     // Replaces the pixels; the renderer uploads them again.
     void setImage(Image image);
     Image& mutableImage();
@@ -66,6 +81,8 @@ private:
     mutable Image image_;
     mutable bool loaded_ = false;
     mutable Coverage coverage_;
+    mutable bool failed_ = false;
+    AtlasSpot spot_;
     std::uint64_t version_ = 1;
 };
 

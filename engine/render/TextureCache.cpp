@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+
+#include <stb/stb_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/storage/FileLocator.h"
 
 namespace engine {
+
+namespace fs = std::filesystem;
 
 TextureCache::TextureCache(const FileLocator& files) : files_(files), pictures_(files), painter_(paintPlaceholder) {}
 
@@ -29,13 +35,77 @@ Texture* TextureCache::addImage(const std::string& name) {
             logTagged("textures", "cannot decode \"%s\"; drawing a placeholder", name.c_str());
             return painter(name, w, h);
         });
+        placeOnPage(tex, name);
     } else {
         PlaceholderPainter painter = painter_;
         tex = new Texture(name, size, true, [painter, name, w, h]() { return painter(name, w, h); });
     }
     textures_[name] = tex;
     tex->release();  // the cache's RefPtr holds it
+    if (firstAsk_) firstAsk_(name);
     return tex;
+}
+
+const AtlasIndex& TextureCache::atlasIndex() {
+    if (atlas_) return *atlas_;
+    atlas_.emplace();
+    const std::string& generated = files_.generatedDir();
+    std::error_code ec;
+    // No generated folder: nothing was drawn, and each picture says so itself.
+    if (generated.empty() || !fs::is_directory(generated, ec)) return *atlas_;
+    const fs::path file = fs::path(generated) / AtlasIndex::kFolder / AtlasIndex::kFile;
+    if (std::optional<std::string> text = FileLocator::readFile(file.string()))
+        *atlas_ = AtlasIndex::parse(*text, std::string(AtlasIndex::kFolder) + "/" + AtlasIndex::kFile);
+    else
+        logTagged("textures", "no atlas index %s; every picture is drawn from its own file", file.c_str());
+    return *atlas_;
+}
+
+void TextureCache::placeOnPage(Texture* texture, const std::string& name) {
+    const AtlasIndex::Entry* e = atlasIndex().find(name);
+    if (!e) return;
+    // The page holds what the build drew: a picture of the assets folder (an art pack's) wins.
+    const std::string drawn = (fs::path(files_.generatedDir()) / name).string();
+    if (files_.fullPathForFilename(name) != drawn) return;
+    if (e->width != texture->getPixelsWide() || e->height != texture->getPixelsHigh()) return;
+    Texture* on = page(e->page);
+    if (!on) return;
+    // The ring round the coverage must lie on the page.
+    std::int64_t w = on->getPixelsWide(), h = on->getPixelsHigh();
+    if (e->x + std::int64_t(e->right - e->left) + 1 > w || e->y + std::int64_t(e->bottom - e->top) + 1 > h) {
+        if (brokenPages_.insert(e->page).second)
+            logTagged("textures", "atlas page %s is smaller than its index says; its pictures are drawn from their own files",
+                      e->page.c_str());
+        return;
+    }
+    Texture::Coverage c;
+    c.known = true;
+    c.opaque = e->opaque;
+    c.x0 = e->left, c.y0 = e->top, c.x1 = e->right, c.y1 = e->bottom;
+    texture->setCoverage(c);
+    texture->setAtlasSpot({on, e->x - e->left, e->y - e->top});
+}
+
+Texture* TextureCache::page(const std::string& file) {
+    if (auto it = pages_.find(file); it != pages_.end()) return it->second.get();
+    if (brokenPages_.count(file)) return nullptr;
+    const std::string path = (fs::path(files_.generatedDir()) / AtlasIndex::kFolder / file).string();
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &n) || w <= 0 || h <= 0) {
+        brokenPages_.insert(file);
+        logTagged("textures", "atlas page %s is missing or unreadable; its pictures are drawn from their own files",
+                  file.c_str());
+        return nullptr;
+    }
+    auto* made = new Texture(file, Size(float(w), float(h)), false, [path, file, ahead = ahead_]() {
+        if (auto img = ahead->take(aheadKeyOfPage(file))) return std::move(*img);
+        if (auto img = Image::load(path)) return std::move(*img);
+        logTagged("textures", "cannot decode atlas page %s; its pictures are drawn from their own files", file.c_str());
+        return Image{};
+    });
+    pages_[file] = made;
+    made->release();
+    return made;
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
@@ -43,34 +113,63 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+// Drops what only the cache holds.
+void dropUnused(std::map<std::string, RefPtr<Texture>>& textures) {
+    std::erase_if(textures, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+}
+
+}  // namespace
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    dropUnused(pages_);
     dropAheadOfGone();
 }
 
 void TextureCache::removeUnusedTextures() {
-    std::erase_if(textures_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+    dropUnused(textures_);
+    // A page goes with the last picture on it.
+    dropUnused(pages_);
+    dropAheadOfGone();
+}
+
+void TextureCache::removeUnusedLargeTextures() {
+    std::erase_if(textures_, [](const auto& entry) {
+        const Texture& t = *entry.second;
+        return t.referenceCount() == 1 && !t.atlasSpot() && t.getPixelsWide() * t.getPixelsHigh() >= kLargePixels;
+    });
     dropAheadOfGone();
 }
 
 void TextureCache::removeTextureForKey(const std::string& name) {
     textures_.erase(name);
+    dropUnused(pages_);
     dropAheadOfGone();
 }
 
 void TextureCache::dropAheadOfGone() {
     std::lock_guard lock(ahead_->mutex);
-    std::erase_if(ahead_->ready, [this](const auto& entry) { return !textures_.count(entry.first); });
+    std::erase_if(ahead_->ready, [this](const auto& entry) {
+        return !textures_.count(entry.first) &&
+               std::none_of(pages_.begin(), pages_.end(),
+                            [&](const auto& page) { return aheadKeyOfPage(page.first) == entry.first; });
+    });
 }
 
 std::unique_ptr<DecodeAhead> TextureCache::decodeAhead() {
     std::vector<std::pair<std::string, std::string>> work;
     for (const auto& [name, tex] : textures_) {
-        if (tex->isPlaceholder() || tex->hasPixels() || !tex->pixelSource()) continue;
+        // A picture on a page is drawn from the page: its own file is not read.
+        if (tex->isPlaceholder() || tex->hasPixels() || !tex->pixelSource() || tex->atlasSpot()) continue;
         // Paths are looked up here: the worker touches nothing but the files.
         std::string path = files_.fullPathForFilename(name);
         if (!path.empty()) work.emplace_back(name, std::move(path));
     }
+    for (const auto& [file, tex] : pages_)
+        if (!tex->hasPixels())
+            work.emplace_back(aheadKeyOfPage(file), (fs::path(files_.generatedDir()) / AtlasIndex::kFolder / file).string());
     return std::make_unique<DecodeAhead>(ahead_, std::move(work));
 }
 

@@ -1,7 +1,10 @@
 // Textures by bare file name. Every name gives a texture: a missing picture is a
-// placeholder of its listed size (one log line per name). Emptying the cache
-// leaves textures in use with their sprites; the engine drops the unused ones
-// whenever the running scene changes.
+// placeholder of its listed size (one log line per name). A picture the build
+// drew may also lie on an atlas page (the generated folder's atlas index says
+// where): the page is made ready when such a picture is first asked for and read
+// when one is first drawn, and goes when its last picture does. Emptying the
+// cache leaves textures in use with their sprites; the engine drops the unused
+// ones whenever the running scene changes.
 #pragma once
 
 #include <functional>
@@ -9,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -16,6 +20,7 @@
 
 #include "engine/core/Image.h"
 #include "engine/core/Ref.h"
+#include "engine/render/AtlasIndex.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/PictureCatalog.h"
 
@@ -59,6 +64,11 @@ public:
     void removeTextureForKey(const std::string& name);
     // Drops the textures only the cache still holds (a scene that went took its pictures along).
     void removeUnusedTextures();
+    // Drops the large pictures of their own (not on a page) that only the cache
+    // still holds: a close-up or a backdrop shown once need not wait for its
+    // scene to go. The engine calls it every frame.
+    void removeUnusedLargeTextures();
+    static constexpr int kLargePixels = 512 * 512;
 
     // Starts decoding the pictures of the textures made so far that have no pixels yet.
     std::unique_ptr<DecodeAhead> decodeAhead();
@@ -68,13 +78,27 @@ public:
     // The default placeholder: a rounded box tinted from the name.
     static Image paintPlaceholder(const std::string& name, int width, int height);
 
+    // The atlas pages made ready (for tests and the bench).
+    std::size_t atlasPagesHeld() const { return pages_.size(); }
+    // Runs on every name asked for the first time (what a scene uses, for the atlas tool).
+    void setFirstAskObserver(std::function<void(const std::string&)> observer) { firstAsk_ = std::move(observer); }
+
 private:
+    const AtlasIndex& atlasIndex();
+    void placeOnPage(Texture* texture, const std::string& name);
+    Texture* page(const std::string& file);
+    static std::string aheadKeyOfPage(const std::string& file) { return "atlas/" + file; }
+
     const FileLocator& files_;
     PictureCatalog pictures_;
     PlaceholderPainter painter_;
     std::map<std::string, RefPtr<Texture>> textures_;
     std::shared_ptr<DecodeAhead::Shelf> ahead_ = std::make_shared<DecodeAhead::Shelf>();
     void dropAheadOfGone();
+    std::optional<AtlasIndex> atlas_;  // read on the first picture asked for
+    std::map<std::string, RefPtr<Texture>> pages_;
+    std::set<std::string> brokenPages_;
+    std::function<void(const std::string&)> firstAsk_;
 };
 
 }  // namespace engine

@@ -39,7 +39,7 @@ FramePlan planOf(const std::vector<std::pair<Texture*, Rect4>>& quads, int width
         list.addQuad(t, BlendFunc::alpha(), v);
     }
     FramePlan p;
-    p.build(list, Size{100, 200}, width, 200, [](Texture* t) { return TexturePlacement{t}; });
+    p.build(list, Size{100, 200}, width, 200, [](Texture* t, bool) { return TexturePlacement{t}; });
     return p;
 }
 

@@ -63,7 +63,7 @@ FramePlan plan(const DrawList& list, const void* sharedPage = nullptr, float yOf
     FramePlan p;
     p.build(
         list, kDesign, 100, 200,
-        [&](Texture* t) {
+        [&](Texture* t, bool) {
             TexturePlacement at;
             at.page = sharedPage ? sharedPage : t;
             return at;

@@ -58,10 +58,11 @@ inline engine::RefPtr<engine::Texture> solidTexture(const std::string& name, int
     return tex;
 }
 
-// An engine with assets in <tmp>/assets (created) and its writable folder in <tmp>/data.
+// An engine with assets in <tmp>/assets (created) and its writable folder in
+// <tmp>/data; with withGenerated, what the build made in <tmp>/generated.
 class TestEngine {
 public:
-    TestEngine() {
+    explicit TestEngine(bool withGenerated = false) {
         std::string pattern = (fs::temp_directory_path() / "surgery-render-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         dir_ = pattern;
@@ -69,6 +70,10 @@ public:
         engine::EngineOptions options;
         options.assetsDir = (dir_ / "assets").string();
         options.writableDir = (dir_ / "data").string();
+        if (withGenerated) {
+            fs::create_directories(dir_ / "generated");
+            options.generatedDir = (dir_ / "generated").string();
+        }
         engine_ = std::make_unique<engine::Engine>(options);
         engine_->trace().addSink([this](const engine::TraceFields& e) {
             if (e["event"] == "log") logs_.push_back({e["tag"].get<std::string>(), e["text"].get<std::string>()});
@@ -84,6 +89,7 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     std::string assets(const std::string& name = "") const { return (dir_ / "assets" / name).string(); }
+    std::string generated(const std::string& name = "") const { return (dir_ / "generated" / name).string(); }
     std::size_t logsTagged(const std::string& tag) const {
         std::size_t n = 0;
         for (const auto& l : logs_) n += l.first == tag;

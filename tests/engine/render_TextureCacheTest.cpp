@@ -87,4 +87,32 @@ TEST(TextureCache, APictureDecodedAheadGoesWithItsTexture) {
     EXPECT_NE(cache.addImage("Once.png")->image().rgba, first.rgba) << "the new texture reads the file as it is now";
 }
 
+TEST(TextureCache, ALargePictureGoesAsSoonAsNothingShowsItASmallOneWithItsScene) {
+    render_test::TestEngine te;
+    engine::Engine& e = te.engine();
+    engine::TextureCache& cache = e.textures();
+    auto clear = [](int, int) { return engine::Color4B{}; };
+    ASSERT_TRUE(render_test::paint(600, 500, clear).savePng(te.assets("Backdrop.png")));
+    ASSERT_TRUE(render_test::paint(20, 20, clear).savePng(te.assets("Button.png")));
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* backdrop = engine::Sprite::create("Backdrop.png");
+    engine::Sprite* button = engine::Sprite::create("Button.png");
+    scene->addChild(backdrop);
+    scene->addChild(button);
+    e.sceneManager().runWithScene(scene);
+    e.step();
+    e.step();
+    ASSERT_NE(cache.getTextureForKey("Backdrop.png"), nullptr) << "shown: kept";
+
+    backdrop->removeFromParent();
+    button->removeFromParent();
+    e.step();
+    EXPECT_EQ(cache.getTextureForKey("Backdrop.png"), nullptr) << "a large picture nothing shows goes at the frame's end";
+    EXPECT_NE(cache.getTextureForKey("Button.png"), nullptr) << "a small one may come back: it stays with its scene";
+
+    e.sceneManager().replaceScene(engine::Scene::create());
+    e.step();
+    EXPECT_EQ(cache.getTextureForKey("Button.png"), nullptr);
+}
+
 }  // namespace

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
 
 #include "apps/surgery-sim/Driver.h"
 #include "SimTestSupport.h"
@@ -310,6 +313,32 @@ TEST_F(DriverFixture, AnUnwritableTraceIsAUsageError) {
     sim::Driver d(o, messages);
     EXPECT_EQ(d.launch(), sim::kExitUsage);
     EXPECT_NE(messages.str().find("cannot write the trace file"), std::string::npos) << messages.str();
+}
+
+// What the atlas tool learns a scene uses: each picture once, on the frame it was first asked for.
+TEST_F(DriverFixture, PicturesAskedAreWrittenOnceEachWithTheirFrame) {
+    sim::DriverOptions o = options();
+    o.picturesAskedPath = dir / "asked.tsv";
+    {
+        sim::Driver d(o, messages);
+        ASSERT_EQ(d.launch(), sim::kExitOk);
+        ASSERT_EQ(d.play(script("wait 2")), sim::kExitOk);  // the splash, then the main screen
+    }
+    std::ifstream in(dir / "asked.tsv");
+    std::set<std::string> names;
+    long last = -1;
+    std::size_t lines = 0;
+    for (std::string line; std::getline(in, line); ++lines) {
+        std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        long frame = std::stol(line.substr(0, tab));
+        EXPECT_GE(frame, last) << "frames in order";
+        last = frame;
+        EXPECT_TRUE(names.insert(line.substr(tab + 1)).second) << line << ": asked for again";
+    }
+    EXPECT_TRUE(names.count("Splash.png"));
+    EXPECT_GT(last, 1) << "the main screen's pictures come after the splash's";
+    EXPECT_GT(lines, 5u);
 }
 
 TEST(FindAssets, TakesTheNearestAssetsFolderAtOrAboveTheStart) {

@@ -29,47 +29,21 @@
 #include "Recipe.h"
 #include "Sheet.h"
 #include "Table.h"
+#include "tools/ToolFiles.h"
 
 namespace fs = std::filesystem;
 using namespace pictures;
+using tools::encodePng;
+using tools::fnv;
+using tools::readFile;
+using tools::writeAtomically;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::uint64_t fnv(const std::string& data, std::uint64_t h = 1469598103934665603ull) {
-    for (unsigned char c : data) h = (h ^ c) * 1099511628211ull;
-    return h;
-}
 
 std::string hexKey(std::uint64_t v) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
     return buf;
-}
-
-bool writeAtomically(const fs::path& path, const std::string& data) {
-    const fs::path tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out.write(data.data(), static_cast<std::streamsize>(data.size()))) return false;
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    return !ec;
-}
-
-void appendBytes(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-}
-
-std::string encodePng(const std::vector<std::uint8_t>& rgba, int w, int h) {
-    std::string png;
-    stbi_write_png_to_func(appendBytes, &png, w, h, 4, rgba.data(), w * 4);
-    return png;
 }
 
 struct Options {
