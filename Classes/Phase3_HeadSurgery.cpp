@@ -174,11 +174,11 @@ void Phase3_HeadSurgery::onKeyReleased(engine::KeyCode code, engine::Event*) { d
 // However the level goes, the siren does not sound on over the next screens.
 void Phase3_HeadSurgery::onExitTransitionStart() {
     engine::Layer::onExitTransitionStart();
-    stopSiren();
+    siren.cut();
 }
 
 void Phase3_HeadSurgery::onExit() {
-    stopSiren();
+    siren.cut();
     engine::Layer::onExit();
 }
 
@@ -205,27 +205,10 @@ void Phase3_HeadSurgery::playSfx(const char* file) { drag.playSfx(file); }
 void Phase3_HeadSurgery::setIsRub() { drag.setIsRub(); }
 
 // The siren alone, once a visit: 8.34 s, cut, and again until 12 s.
-void Phase3_HeadSurgery::setRedEffect() {
-    if (sirenPlayed || !sirenRunner) return;
-    sirenPlayed = true;
-    sirenParts[0] = SoundAction::create(drag_tool::kSiren, 8.34f, 0);
-    sirenParts[1] = SoundAction::create(drag_tool::kSiren, 3.66f, 0);
-    sirenRunner->runAction(engine::Sequence::create(sirenParts[0].get(), sirenParts[1].get()));
-}
+void Phase3_HeadSurgery::setRedEffect() { drag_tool::soundSiren(sirenRunner, sirenPlayed, &siren); }
 
 // What is left of the siren goes, and every sound with it, the voice-over too.
-void Phase3_HeadSurgery::stopRedEffect() {
-    if (sirenRunner) sirenRunner->stopAllActions();
-    engine::AudioPlayer::getInstance().stopAllEffects();
-}
-
-// Leaving while it sounds: a stopped action does not cut its sound, so it is cut here.
-void Phase3_HeadSurgery::stopSiren() {
-    if (!sirenRunner || sirenRunner->getNumberOfRunningActions() == 0) return;
-    sirenRunner->stopAllActions();
-    for (const engine::RefPtr<SoundAction>& part : sirenParts)
-        if (part) engine::AudioPlayer::getInstance().stopEffect(part->getSoundId());
-}
+void Phase3_HeadSurgery::stopRedEffect() { drag_tool::stopAlarm(sirenRunner); }
 
 void Phase3_HeadSurgery::startParticles() { steps.startParticles(toolNo); }
 

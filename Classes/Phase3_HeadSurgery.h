@@ -13,6 +13,7 @@
 // the sucker) are in Phase3_HeadSurgery/.
 #pragma once
 
+#include "DragTool/LevelServices.h"
 #include "DragTool/Protocol.h"
 #include "DragTool/SubPanel.h"
 #include "DragTool/Tray.h"
@@ -160,7 +161,7 @@ public:
     engine::Sprite* plateStitch = nullptr;
     engine::Sprite* plateHoles[head_steps::kHoles] = {};
     engine::Node* sirenRunner = nullptr;  // a hidden child whose actions nothing else stops
-    engine::RefPtr<SoundAction> sirenParts[2];
+    drag_tool::SirenParts siren;          // cut when the level goes
     bool cutterArmed = false;
     bool drillFirstPick = false;
     bool isDrillStart = false;
@@ -193,5 +194,4 @@ private:
     void openSkull();
     void pickSucker();
     void moveSucker();
-    void stopSiren();
 };

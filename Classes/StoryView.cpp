@@ -18,6 +18,7 @@
 #include "Phase7_ShoulderView.h"
 #include "Phase8_LungSurgery.h"
 #include "Phase9_HeadSurgery2.h"
+#include "StoryLine.h"
 #include "TransitionRoundFade.h"
 #include "demoClass.h"
 #include "engine/Engine.h"
@@ -41,6 +42,16 @@ constexpr float kLineStartY = 90;
 constexpr float kLineDrop = 30;
 constexpr float kLineRise = 60;
 constexpr float kLeaveSeconds = 1.5f;
+// The lines show only inside the panel's frame: its box less the white border
+// and the rounded ends, in shares of the panel's size.
+constexpr float kWindowInsetX = 0.06f;
+constexpr float kWindowInsetY = 0.12f;
+
+engine::Rect textWindow(const engine::Sprite* panel) {
+    const engine::Rect box = panel->getBoundingBox();
+    const float dx = box.size.width * kWindowInsetX, dy = box.size.height * kWindowInsetY;
+    return {box.getMinX() + dx, box.getMinY() + dy, box.size.width - 2 * dx, box.size.height - 2 * dy};
+}
 
 }  // namespace
 
@@ -91,7 +102,8 @@ bool StoryView::init() {
 
     for (int n = 1; n <= kStoryLines; ++n) {
         std::snprintf(name, sizeof name, "Story_%d_%d", whichLevel, n);
-        engine::Label* line = engine::Label::create(OrbaMultiLanguageString(name), "font.fnt");
+        StoryLine* line = StoryLine::create(OrbaMultiLanguageString(name), "font.fnt");
+        line->setWindow(textWindow(storyPanel));
         line->setScale(0.6f);
         line->setPosition(384, kLineStartY);
         addChild(line, 0);

@@ -60,20 +60,20 @@ void soundSiren(engine::Node* runner, bool& sirenPlayed, SirenParts* keep) {
     // Two parts of one 12 s siren, each cut at its end.
     SoundAction* first = SoundAction::create(kSiren, 8.34f, 0);
     SoundAction* second = SoundAction::create(kSiren, 3.66f, 0);
-    if (keep) {
-        keep->parts[0] = first;
-        keep->parts[1] = second;
-    }
-    runner->runAction(engine::Sequence::create(first, second));
+    engine::Action* sequence = engine::Sequence::create(first, second);
+    if (keep) *keep = SirenParts{{first, second}, sequence, runner};
+    runner->runAction(sequence);
 }
 
-// An effect already cut by its own part, or by a stop of all, is not stopped twice.
+// A sequence already done is no longer on its node; an effect already cut by
+// its own part, or by a stop of all, is not stopped twice.
 void SirenParts::cut() const {
+    if (runner && sequence) runner->stopAction(sequence.get());
     for (const engine::RefPtr<SoundAction>& part : parts)
         if (part) engine::AudioPlayer::getInstance().stopEffect(part->getSoundId());
 }
 
-void stopAlarm(engine::Sprite* overlay) {
+void stopAlarm(engine::Node* overlay) {
     if (overlay) {
         overlay->stopAllActions();
         overlay->setVisible(false);

@@ -15,6 +15,7 @@
 class SoundAction;
 
 namespace engine {
+class Action;
 class Layer;
 class Node;
 class ParticleSystem;
@@ -38,10 +39,14 @@ bool firstTime(std::span<bool> flags, int n);
 // playVocal: cuts the voice-over in voiceId, plays file and keeps its id.
 void playVoice(unsigned& voiceId, const std::string& file);
 
-// The siren's two parts, kept by a level whose alarm can outlive it: a
-// stopped action does not cut its sound, so leaving cuts what still sounds.
+// The siren as it runs, kept by a level whose siren can outlive it: a
+// stopped action does not cut its sound, so leaving takes the sequence off
+// its node (its second part never starts) and cuts what still sounds. The
+// node's other actions (an alarm's blinking) go on.
 struct SirenParts {
     engine::RefPtr<SoundAction> parts[2];
+    engine::RefPtr<engine::Action> sequence;
+    engine::RefPtr<engine::Node> runner;
     void cut() const;
 };
 
@@ -54,8 +59,9 @@ void blinkAlarm(engine::Sprite* overlay);
 // 12 s on the node, cut at its end; later calls are silent. A level without
 // an overlay runs it on any node whose actions nothing else stops.
 void soundSiren(engine::Node* runner, bool& sirenPlayed, SirenParts* keep = nullptr);
-// stopRedEffect: the blinking stops, the overlay hides and every effect stops.
-void stopAlarm(engine::Sprite* overlay);
+// stopRedEffect: the blinking and the siren's sequence stop, the overlay (or
+// the siren's node) hides and every effect stops.
+void stopAlarm(engine::Node* overlay);
 
 // A bottle's pour: it tips over in 0.7 s, pours (start to stop) for 2.5 s
 // while it drifts by `drift`, and rights itself in 0.5 s; the drip sounds

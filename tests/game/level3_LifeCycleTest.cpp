@@ -134,12 +134,23 @@ protected:
 
 TEST_P(HeadLeaving, TheSirenStopsWithTheLevel) {
     stepTo(2);
-    const unsigned siren = level->sirenParts[0]->getSoundId();
+    const unsigned siren = level->siren.parts[0]->getSoundId();
     ASSERT_TRUE(audio().isEffectActive(siren));
     leave();
     wait(2.2);
     EXPECT_EQ(running(), "Level_Screen");
     EXPECT_FALSE(audio().isEffectActive(siren));
+}
+
+// Left in the last second of the siren's first part, the fade outlasts 8.34 s:
+// the second part must not start over it.
+TEST_P(HeadLeaving, LeftJustBeforeTheSirensSecondPartItDoesNotStart) {
+    stepTo(7.6);
+    ASSERT_EQ(sounds(kSiren), 1);
+    leave();
+    wait(2.5);
+    EXPECT_EQ(running(), "Level_Screen");
+    EXPECT_EQ(sounds(kSiren), 1);
 }
 
 TEST_P(HeadLeaving, TheOtherWayOutInTheSameMomentStartsNoSecondFade) {

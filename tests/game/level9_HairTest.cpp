@@ -7,13 +7,18 @@
 using namespace level9_test;
 
 TEST_F(Head2Level, TheHairLiesAtItsOwnPlaceThoughTheViewStartsZoomedIn) {
-    // Drawn while the view stood at 1.2, it still spans 560 x 420 about (387, 513).
-    EXPECT_EQ(hairAlpha({387, 513}), 255);
-    EXPECT_EQ(hairAlpha({140, 340}), 255);
+    // Drawn while the view stood at 1.2, it still lies in its 560 x 420 box about (387, 513).
+    EXPECT_EQ(hairAlpha({250, 600}), 255);
+    EXPECT_EQ(hairAlpha({200, 420}), 255);
     EXPECT_EQ(hairAlpha({95, 513}), 0);
     EXPECT_EQ(hairAlpha({387, 735}), 0);
     EXPECT_EQ(level->hairSprite->getPosition(), level_kit::kParked);
     EXPECT_EQ(hiddenLeft(), head2::kHiddenPoints);
+}
+
+// A point the child must trim that no hair covers would be trimmed where nothing shows.
+TEST_F(Head2Level, TheHairCoversEveryHiddenPoint) {
+    for (const Vec2& p : head2::kHiddenPointsAt) EXPECT_EQ(hairAlpha(p), 255) << p.x << ", " << p.y;
 }
 
 TEST_F(Head2Level, UnderTheBannerSqueezeTheBrushErasesWhereTheFingerIs) {
@@ -38,7 +43,7 @@ TEST_F(Head2Level, OneHiddenPointMissedKeepsTheTrimmerInHandUntilItIsTouched) {
     EXPECT_EQ(hiddenLeft(), 1);
     EXPECT_TRUE(level->hiddenPointSprites[1]->isVisible());
     EXPECT_EQ(level->currentTool, head2::kTrimmerHeld);
-    EXPECT_EQ(hairAlpha({660, 715}), 255) << "hair the brush never reached stays";
+    EXPECT_EQ(hairAlpha({600, 690}), 255) << "hair the brush never reached stays";
     move({130, 380});
     frames(1);
     move({133, 380});
@@ -46,7 +51,7 @@ TEST_F(Head2Level, OneHiddenPointMissedKeepsTheTrimmerInHandUntilItIsTouched) {
     EXPECT_EQ(hiddenLeft(), 0);
     EXPECT_EQ(level->currentTool, 0);
     EXPECT_EQ(level->toolState[head2::kTrimmer], drag_tool::kDone);
-    EXPECT_EQ(hairAlpha({660, 715}), 0) << "what was left goes at once";
+    EXPECT_EQ(hairAlpha({600, 690}), 0) << "what was left goes at once";
     up({133, 380});
     EXPECT_TRUE(waitForOffer(kInjection));
 }

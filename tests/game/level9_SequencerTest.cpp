@@ -79,3 +79,16 @@ TEST_F(Head2Level, LeavingByTheHomeButtonCutsTheSiren) {
     EXPECT_TRUE(cut);
     EXPECT_EQ(sceneEvents("Level_Screen"), 1);
 }
+
+// Left in the last second of the siren's first part, the fade outlasts 8.34 s:
+// the second part must not start over it, though the alarm blinks on.
+TEST_F(Head2Level, LeftJustBeforeTheSirensSecondPartItDoesNotStart) {
+    stepTo(7.6);
+    ASSERT_EQ(plays("Ambulance Sound.mp3"), 1);
+    tapAt({50, 950});
+    wait(0.9);
+    EXPECT_GT(level->redAlarm->getNumberOfRunningActions(), 0u);
+    wait(1.6);
+    EXPECT_EQ(sceneEvents("Level_Screen"), 1);
+    EXPECT_EQ(plays("Ambulance Sound.mp3"), 1);
+}

@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "OrbaMultiLanguageString.h"
+#include "StoryLine.h"
 #include "StoryView.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 #include "screens_Levels.h"
 #include "screens_TestSupport.h"
@@ -108,6 +110,102 @@ TEST_F(Story, TheLinesShowOneAfterAnotherWhileTheyRise) {
     EXPECT_EQ(story->storyLines[1]->getOpacity(), 255);
     EXPECT_NEAR(story->storyLines[0]->getPositionY(), 120, 0.01);
     EXPECT_EQ(story->storyLines[0]->getOpacity(), 0);
+}
+
+// What a line draws this frame, in world space.
+engine::DrawList drawnBy(engine::Label* line) {
+    engine::DrawList list;
+    line->visit(list, line->getParent()->getNodeToWorldTransform());
+    return list;
+}
+
+engine::Rect worldBox(const engine::Node* parent, const engine::Rect& r) {
+    return parent->getNodeToWorldTransform().apply(r);
+}
+
+// Every line, every frame of the story: drawn inside the panel's frame only,
+// and whole while it shows (the lines fit the frame: none loses a word).
+TEST_P(StoryOfLevel, ItsLinesDrawOnlyInsideThePanelAndWholeWhileTheyShow) {
+    open(GetParam());
+    const engine::Rect panel = worldBox(story, story->storyPanel->getBoundingBox());
+    const double closesAt = 0.5 + 3 * StoryView::lineTime(GetParam()) + 0.3;
+    bool seen[3] = {};
+    while (engine().seconds() < shown + closesAt - 0.02) {
+        game.step();
+        for (int i = 0; i < 3; ++i) {
+            auto* line = dynamic_cast<StoryLine*>(story->storyLines[i]);
+            ASSERT_NE(line, nullptr);
+            ASSERT_TRUE(line->hasFont());
+            ASSERT_TRUE(line->getWindow());
+            const engine::Rect window = worldBox(story, *line->getWindow());
+            const engine::DrawList list = drawnBy(line);
+            for (const engine::DrawVertex& v : list.vertices()) {
+                ASSERT_TRUE(window.containsPoint(v.position)) << "line " << i << " at " << v.position.x << ","
+                                                              << v.position.y << ", t " << engine().seconds();
+                ASSERT_TRUE(panel.containsPoint(v.position));
+            }
+            if (line->getOpacity() == 255) {
+                seen[i] = true;
+                EXPECT_EQ(list.vertices().size(), 6 * line->getGlyphs().size()) << "line " << i << " is cut";
+            }
+        }
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+}
+
+TEST_F(Story, ALineIsCutAtItsWindowsEdgesPictureAndAll) {
+    open(3);
+    engine::Node* parent = story;
+    StoryLine* line = StoryLine::create("HI", "font.fnt");
+    ASSERT_TRUE(line && line->hasFont());
+    parent->addChild(line);
+    line->setPosition(200, 300);
+    line->setScale(0.5f);
+    const engine::Rect whole = line->getBoundingBox();
+    const engine::DrawList uncut = drawnBy(line);
+    ASSERT_EQ(uncut.vertices().size(), 12u);
+
+    struct Case {
+        const char* what;
+        engine::Rect window;  // in the parent's space
+        std::size_t vertices;
+    };
+    const float midY = whole.getMidY();
+    const Case cases[] = {
+        {"all inside", {0, 0, 768, 1024}, 12},
+        {"top half cut", {0, 0, 768, midY}, 12},
+        {"wholly below", {0, 0, 768, whole.getMinY() - 1}, 0},
+        {"part of the first letter", {0, 0, whole.getMinX() + whole.size.width * 0.3f, 1024}, 6},
+        {"no room", {300, 300, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        line->setWindow(c.window);
+        const engine::DrawList list = drawnBy(line);
+        ASSERT_EQ(list.vertices().size(), c.vertices) << c.what;
+        const engine::Rect window = worldBox(parent, c.window);
+        for (const engine::DrawVertex& v : list.vertices()) {
+            EXPECT_GE(v.position.x, window.getMinX() - 1e-3f) << c.what;
+            EXPECT_LE(v.position.x, window.getMaxX() + 1e-3f) << c.what;
+            EXPECT_GE(v.position.y, window.getMinY() - 1e-3f) << c.what;
+            EXPECT_LE(v.position.y, window.getMaxY() + 1e-3f) << c.what;
+        }
+    }
+
+    // Cut through the middle, the picture is cut in the same share: the kept
+    // bottom half of a glyph shows the bottom half of its picture.
+    line->setWindow({0, 0, 768, midY});
+    const engine::DrawList half = drawnBy(line);
+    for (std::size_t q = 0; q < 2; ++q) {
+        const engine::DrawVertex* a = &uncut.vertices()[q * 6];
+        const engine::DrawVertex* b = &half.vertices()[q * 6];
+        // Corners 0 (bottom left) and 2 (top right) of each quad.
+        EXPECT_FLOAT_EQ(b[0].position.y, a[0].position.y);
+        EXPECT_FLOAT_EQ(b[0].uv.y, a[0].uv.y);
+        EXPECT_FLOAT_EQ(b[2].uv.x, a[2].uv.x);
+        const float kept = (b[2].position.y - b[0].position.y) / (a[2].position.y - a[0].position.y);
+        EXPECT_NEAR((b[0].uv.y - b[2].uv.y) / (a[0].uv.y - a[2].uv.y), kept, 1e-4);
+        EXPECT_LE(b[2].position.y, worldBox(parent, {0, 0, 768, midY}).getMaxY() + 1e-3f);
+    }
 }
 
 TEST_F(Story, TheVoiceOverStartsAtOneSecondAndClosingCutsIt) {
