@@ -1,10 +1,12 @@
 // Each tool of the built levels works where its picture draws its working
-// end: the whole play of each level is played on the drawn pictures, every
-// tip the level puts for a held tool is taken in that tool's picture, and
-// where the tip mostly is, the picture is drawn (not see-through). The knee
-// tests points of the tool's box as its tips; the others put a tip node.
+// end: the whole play of each level (and plays with other looks of a tool)
+// is played on the drawn pictures, every tip the level puts for a held tool
+// is taken in that tool's picture, and where the tip mostly is, the picture
+// is drawn (not see-through). The knee tests points of the tool's box as its
+// tips; the others put a tip node.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -29,19 +31,24 @@ struct Tip {
     int count = 0;
 };
 
-// Plays a level's whole play in a fresh process (the game keeps globals) and
-// returns, for each tool picture, where its tip was most often.
-std::vector<Tip> tipsOf(const std::string& level) {
+// Plays a level's play script in a fresh process (the game keeps globals)
+// and returns, for each tool picture, where its tip was most often.
+std::vector<Tip> tipsOf(const std::string& level, const std::string& script) {
     sim_test::TempDir dir;
     const fs::path out = dir / "tips.txt";
-    const std::string scriptPath = sim_test::sourcePath("tests/e2e/" + level + "/whole-level.script");
+    const std::string scriptPath = sim_test::sourcePath("tests/e2e/" + level + "/" + script + ".script");
     const int status = sim_test::runInChild([&]() {
         std::ifstream in(scriptPath);
         std::stringstream text;
         text << in.rdbuf();
+        // As the play scripts run: with their seed, and on placeholders of the
+        // pictures' sizes where they watch the placeholders' log lines.
         std::uint32_t seed = 1;
-        for (std::string line; std::getline(text, line);)
+        bool placeholders = false;
+        for (std::string line; std::getline(text, line);) {
             if (line.rfind("# seed ", 0) == 0) seed = static_cast<std::uint32_t>(std::stoul(line.substr(7)));
+            placeholders = placeholders || line == "# placeholders";
+        }
         // Tips on a grid of 1/50 of the picture, counted.
         std::map<std::tuple<std::string, int, int>, int> seen;
         TipProbe::watch([&](const std::string& picture, engine::Vec2 at) {
@@ -50,7 +57,7 @@ std::vector<Tip> tipsOf(const std::string& level) {
         std::ostringstream messages;
         sim::DriverOptions o;
         o.assetsDir = sim_test::sourcePath("assets");
-        o.generatedDir = SURGERY_GENERATED_DIR;
+        o.generatedDir = placeholders ? dir / "no-generated" : SURGERY_GENERATED_DIR;
         o.dataDir = dir / "data";
         o.seed = seed;
         sim::Driver d(o, messages);
@@ -61,7 +68,7 @@ std::vector<Tip> tipsOf(const std::string& level) {
             file << std::get<0>(key) << '\t' << std::get<1>(key) << '\t' << std::get<2>(key) << '\t' << n << '\n';
         return 0;
     });
-    EXPECT_EQ(status, 0) << level << ": the whole play did not run to its end";
+    EXPECT_EQ(status, 0) << level << ": the play " << script << " did not run to its end";
     std::map<std::string, Tip> most;
     std::ifstream in(out);
     for (std::string line; std::getline(in, line);) {
@@ -90,7 +97,16 @@ bool drawnNear(const engine::Image& p, float fx, float fy, float radius) {
     return false;
 }
 
-class TipsOnThePictures : public testing::TestWithParam<const char*> {};
+// A level's play; a play that chooses a tool's look names the picture it must hold.
+struct Play {
+    const char* level;
+    const char* script = "whole-level";
+    const char* holds = nullptr;
+};
+
+void PrintTo(const Play& p, std::ostream* os) { *os << p.level << '/' << p.script; }
+
+class TipsOnThePictures : public testing::TestWithParam<Play> {};
 
 // Tips no picture of its listed size can draw: the picture is shared with
 // levels that hold it elsewhere, or the level's tip follows the picture's
@@ -116,10 +132,16 @@ const std::map<std::pair<std::string, std::string>, const char*> kNotDrawnThere 
 };
 
 TEST_P(TipsOnThePictures, EachHeldToolsTipIsWhereItsPictureDrawsIt) {
-    const std::string level = GetParam();
-    const std::vector<Tip> tips = tipsOf(level);
+    const Play& play = GetParam();
+    const std::string level = play.level;
+    const std::vector<Tip> tips = tipsOf(level, play.script);
     ASSERT_FALSE(tips.empty()) << level << ": no tool was held";
+    if (play.holds) {
+        EXPECT_TRUE(std::any_of(tips.begin(), tips.end(), [&](const Tip& t) { return t.picture == play.holds; }))
+            << "the play never held " << play.holds;
+    }
     for (const Tip& t : tips) {
+        if (play.holds && t.picture != play.holds) continue;  // the whole play checks the others
         SCOPED_TRACE(t.picture + " tip at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ")");
         auto picture = engine::Image::load((fs::path(SURGERY_GENERATED_DIR) / t.picture).string());
         ASSERT_TRUE(picture) << "made by the build's assets target";
@@ -135,8 +157,17 @@ TEST_P(TipsOnThePictures, EachHeldToolsTipIsWhereItsPictureDrawsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltLevels, TipsOnThePictures,
-                         testing::Values("level1", "level2", "heart", "level3", "level4", "level6", "level7", "level8",
-                                         "level9", "level10"),
-                         [](const testing::TestParamInfo<const char*>& level) { return std::string(level.param); });
+                         testing::Values(Play{"level1"}, Play{"level2"}, Play{"heart"}, Play{"level3"}, Play{"level4"},
+                                         Play{"level6"}, Play{"level7"}, Play{"level8"}, Play{"level9"},
+                                         Play{"level10"},
+                                         // the heart's whole play keeps its own knife, look 10
+                                         Play{"heart", "knife-look", "Use_Cutter_5.png"},
+                                         // the knee's whole play keeps look 1
+                                         Play{"level2", "pickers-and-praise", "Use_Cutter_4.png"}),
+                         [](const testing::TestParamInfo<Play>& p) {
+                             std::string name = std::string(p.param.level) + "_" + p.param.script;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace

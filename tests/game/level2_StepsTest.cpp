@@ -160,22 +160,24 @@ TEST_F(KneeTest, TheCutterCutsTheDotsInOrderAndHopsToTheNextUncutOne) {
     const Vec2 first = level->markDots[0]->getPosition();
     EXPECT_EQ(level->handTool[4]->getPosition(), first + knee::at(45, 40));
 
-    // Dot 1 before dot 0 cuts nothing.
+    // Dot 1 before dot 0 cuts nothing. The blade's point is the cutter's
+    // lower left corner: half its width left of and 180 below the finger.
+    const Vec2 grip{level->handTool[4]->getContentSize().width / 2, 180};
     down({390, 936});
     frames();
     const Vec2 dot1 = level->markDots[1]->getPosition();
-    move({dot1.x + 20, dot1.y + 180});
+    move(dot1 + grip);
     EXPECT_EQ(level->markDots[1]->getOpacity(), 255);
     frames();
-    move({first.x + 20, first.y + 180});
+    move(first + grip);
     EXPECT_EQ(level->markDots[0]->getOpacity(), 254);
     frames();
-    move({dot1.x + 20, dot1.y + 180});  // the first reveal still runs
+    move(dot1 + grip);  // the first reveal still runs
     EXPECT_EQ(level->markDots[1]->getOpacity(), 255);
     seconds(0.25);
-    move({dot1.x + 20, dot1.y + 181});
+    move(dot1 + grip + Vec2{0, 1});
     EXPECT_EQ(level->markDots[1]->getOpacity(), 254);
-    up({dot1.x + 20, dot1.y + 181});
+    up(dot1 + grip + Vec2{0, 1});
     seconds(0.4);
     const Vec2 dot2 = level->markDots[2]->getPosition();
     EXPECT_EQ(level->handTool[4]->getPosition(), dot2 + knee::at(45, 40));

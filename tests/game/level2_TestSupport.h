@@ -64,7 +64,7 @@ protected:
             seconds(0.5);
             tapAt({431, 850});
             seconds(0.6);
-            drag({390, 936}, {415, 400}, 5.0);
+            drag({441, 936}, {466, 400}, 5.0);  // the blade's point 71 left, 180 below
             break;
         case 5:
             drag({384, 90}, {384, 420}, 1.0);

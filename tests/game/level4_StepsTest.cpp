@@ -146,11 +146,11 @@ TEST_F(ElbowSteps, TheClawClosesInSixTapsAndThenGoesHome) {
 
 TEST_F(ElbowSteps, TheTwoCutsMayBeMadeInEitherOrder) {
     ASSERT_NO_FATAL_FAILURE(playUntil(level4_test::kCutsStep));
-    // Cut 2 first: the cutter's end, 20 left of and 80 below the finger, comes
+    // Cut 2 first: the cutter's end, 71 left of and 108 below the finger, comes
     // round cut 1's zone onto cut 2's arrow from above.
     down({384, 120});
-    moveAlong({{384, 120}, {560, 400}, {560, 880}, {402, 840}}, 8);
-    up({402, 840});
+    moveAlong({{384, 120}, {611, 428}, {611, 908}, {453, 868}}, 8);
+    up({453, 868});
     EXPECT_EQ(state(elbow::kSecondCutter), 3);
     ASSERT_TRUE(waitForFreeInput());
     tap({402, 800});
@@ -163,8 +163,8 @@ TEST_F(ElbowSteps, TheTwoCutsMayBeMadeInEitherOrder) {
     EXPECT_EQ(level->arrows[0]->getPosition(), elbow::kCut1Start);
     EXPECT_GE(level->arrows[1]->getPositionY(), 100000) << "no arrow at a cut made";
     // The zone went with cut 2: the cutter's end finds cut 1 by its arrow.
-    moveAlong({{384, 120}, {308, 705}}, 8);
-    up({308, 705});
+    moveAlong({{384, 120}, {359, 733}}, 8);
+    up({359, 733});
     EXPECT_EQ(state(elbow::kSecondCutter), 1);
     ASSERT_TRUE(waitForFreeInput());
     tap({308, 690});

@@ -99,7 +99,8 @@ protected:
         stroke({{384, 130}, {574, 850}, {570, 745}, {529, 650}, {465, 565}, {385, 494}, {293, 434}}, 16);
     }
     void placeCutter() { drag({384, 100}, {600, 700}, 1.0); }
-    void cutAlongTheStitches() { drag({644, 900}, {280, 460}, 5.0); }
+    // Taken by the middle of its laid look (its blade 31 left of and 88 below the finger).
+    void cutAlongTheStitches() { drag({690, 925}, {326, 485}, 5.0); }
     void placeClaw() { drag({384, 150}, {590, 310}, 1.0); }
     void tapClaw(int taps) {
         for (int i = 0; i < taps; ++i) {
@@ -107,8 +108,9 @@ protected:
             tap({520, 195});
         }
     }
-    void placeCut1() { drag({384, 120}, {400, 620}, 1.0); }
-    void placeCut2() { drag({384, 120}, {402, 820}, 1.2); }
+    // The second cutter's tip is its lower left corner, 71 left of and 108 below the finger.
+    void placeCut1() { drag({384, 120}, {451, 648}, 1.0); }
+    void placeCut2() { drag({384, 120}, {453, 848}, 1.2); }
     void takeFirstPiece() { stroke({{384, 150}, {620, 300}, {556, 600}}, 16); }
     void carryAllPieces() {
         stroke({{574, 900}, {252, 110}, {406, 375}, {252, 110}, {491, 495}, {252, 110}}, 16);

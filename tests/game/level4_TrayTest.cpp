@@ -86,7 +86,9 @@ TEST_F(ElbowTray, TheArmedCutterLetGoGoesBackToWhereTheCutStandsWithAHintAlongIt
     tool(elbow::kCutter)->setTexture("Use_Cutter_2.png");
     release(elbow::kCutter, 1);
     wait(0.6);
-    EXPECT_TRUE(near(tool(elbow::kCutter)->getPosition(), elbow::kStitchPins[4] + Vec2{20, 0}));
+    // It stands with its blade's corner on the zone: its middle half its width right.
+    const float half = tool(elbow::kCutter)->getContentSize().width / 2;
+    EXPECT_TRUE(near(tool(elbow::kCutter)->getPosition(), elbow::kStitchPins[4] + Vec2{half, 0}));
     // The hand, drawn 50 right of the path, starts 80 below the zone.
     EXPECT_TRUE(near(Hint4->hand->getPosition(), elbow::kStitchPins[4] + Vec2{50, -80} +
                                                       (elbow::kStitchPins[16] - elbow::kStitchPins[4]) * 0.6f));

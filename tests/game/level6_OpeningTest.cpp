@@ -133,17 +133,17 @@ TEST_F(StomachOpening, TheCutWalksTheZoneDownTheLineInTwentyStepsOf4Percent) {
     ASSERT_TRUE(waitForFreeInput());
     const float step = (level->cutGuide->getContentSize().height - 130) / 18;
     const Vec2 start = level->targetZone->getPosition();
-    down({413, 670});
+    down({515, 725});
     std::vector<float> shown;  // the reveal as each cut step starts
     // The blade follows the zone down, a move a frame.
     for (int i = 0; i < 600 && state(stomach::kScalpel) != 100; ++i) {
         frames(1);
         const int cuts = sounds("Knife.mp3");
         const float before = level->WoundReveal->getPercentage();
-        move(world(level->targetZone) + Vec2{30, 138});
+        move(world(level->targetZone) + Vec2{132, 193});
         if (sounds("Knife.mp3") > cuts) shown.push_back(before);
     }
-    up({413, 400});
+    up({515, 455});
     ASSERT_EQ(state(stomach::kScalpel), 100);
     EXPECT_EQ(sounds("Knife.mp3"), 20);
     ASSERT_EQ(shown.size(), 20u);
@@ -159,14 +159,16 @@ TEST_F(StomachOpening, ACutLetGoGoesOnFromWhereItStopped) {
     ASSERT_NO_FATAL_FAILURE(playUntil(level6_test::kCutStep));
     placeScalpel();
     ASSERT_TRUE(waitForFreeInput());
-    drag({413, 670}, {413, 620}, 1.0);
+    drag({515, 725}, {515, 675}, 1.0);
     const int cuts = sounds("Knife.mp3");
     ASSERT_GT(cuts, 0);
     const Vec2 reached = level->targetZone->getPosition();  // as the cut stood when let go
     wait(0.5);
     const Vec2 zone = level->targetZone->getPosition();
     const float shown = level->WoundReveal->getPercentage();
-    EXPECT_EQ(tool(stomach::kScalpel)->getPosition(), (reached + Vec2{20, 0})) << "it went back to the cut";
+    // Its blade's corner on the cut: its middle half its width right.
+    const float half = tool(stomach::kScalpel)->getContentSize().width / 2;
+    EXPECT_EQ(tool(stomach::kScalpel)->getPosition(), (reached + Vec2{half, 0})) << "it went back to the cut";
     EXPECT_EQ(state(stomach::kScalpel), 1);
     // Away from the zone nothing is cut.
     ASSERT_TRUE(waitForFreeInput());
@@ -179,7 +181,7 @@ TEST_F(StomachOpening, ACutLetGoGoesOnFromWhereItStopped) {
     ASSERT_TRUE(waitForFreeInput());
     wait(0.5);
     // Taken again where it lies, it cuts on down the line.
-    drag(zone + Vec2{10, 150}, {413, 440}, 5.0);
+    drag(zone + Vec2{112, 205}, {515, 495}, 5.0);
     EXPECT_EQ(state(stomach::kScalpel), 100);
     EXPECT_EQ(sounds("Knife.mp3"), 20);
 }

@@ -33,7 +33,7 @@ TEST_F(StomachSubPanel, ALookDressesTheInjectionLyingOnTheBellyAndTheTickKeepsIt
 TEST_F(StomachSubPanel, TheScalpelsLookDressesBothScalpelsTheSecondStillAway) {
     ASSERT_NO_FATAL_FAILURE(playUntil(level6_test::kCutStep));
     EXPECT_EQ(level->subPanelChoice, 1) << "the refill starts again at look 1";
-    drag({384, 150}, {413, 661}, 1.0);
+    drag({384, 150}, {515, 716}, 1.0);
     wait(1.1);
     tap(kSlot1);
     EXPECT_EQ(tool(stomach::kScalpel)->getTexture()->getName(), "Use_Cutter_1.png");

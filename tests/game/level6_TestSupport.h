@@ -78,12 +78,12 @@ protected:
     // The cotton is offered low; a slow wipe up from it works the stain with
     // its tip, left of and above the finger.
     void rubCotton() { drag({384, 30}, {410, 460}, 5.5); }
-    // The blade is 30 left of and 138 below the finger.
+    // The blade is 132 left of and 193 below the finger.
     void placeScalpel() {
-        drag({384, 150}, {413, 661}, 1.0);
+        drag({384, 150}, {515, 716}, 1.0);
         confirmLook();
     }
-    void cutAlongTheGuide() { drag({413, 670}, {413, 440}, 5.5); }
+    void cutAlongTheGuide() { drag({515, 725}, {515, 495}, 5.5); }
     void placeRetractor() { drag({384, 120}, {400, 300}, 0.5); }
     void tapRetractor(int taps) {
         for (int i = 0; i < taps; ++i) {
@@ -91,8 +91,8 @@ protected:
             tap(flapHint());
         }
     }
-    // The blade is 40 left of and 160 below the finger.
-    void placeCarefulScalpel() { drag({384, 150}, {427, 627}, 1.0); }
+    // The blade is 142 left of and 215 below the finger.
+    void placeCarefulScalpel() { drag({384, 150}, {529, 682}, 1.0); }
     void tapCarefulScalpel() { tap({407, 550}); }
     void pullBranch() { drag({384, 150}, {307, 439}, 1.0); }
     // The cotton's tip is 70 above the finger: it circles each spot in turn.

@@ -249,7 +249,9 @@ TEST_F(StomachTray, AScalpelLetGoMidCutGoesBackToTheCutSilently) {
     level->toolNo = stomach::kScalpel;
     level->touchEndAction();
     wait(0.47);
-    EXPECT_EQ(tool(stomach::kScalpel)->getPosition(), Vec2(403.11f, 480));
+    // Beside the zone: its middle half its width right of it.
+    const float half = tool(stomach::kScalpel)->getContentSize().width / 2;
+    EXPECT_EQ(tool(stomach::kScalpel)->getPosition(), Vec2(383.11f + half, 480));
     wait(0.5);
     EXPECT_EQ(sounds(kPut), 0);
     // The hint runs down the rest of the line, 10 right of the zone.
