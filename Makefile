@@ -38,8 +38,11 @@ test-main: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) --timeout 600
 
 # Any sanitizer report aborts the test that made it, which fails the run.
+# Without intercept_tls_get_addr=0 the leak checker itself crashes at exit now
+# and then, on the thread-local blocks of the GL driver it loads ("Tracer caught
+# signal 11"), depending only on where the program and its folders lie.
 test-asan: build-asan
-	@ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	@ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) --timeout 900
 
 # The store killed with SIGKILL at 1,000 random moments (`make test` kills it 60 times).

@@ -2,11 +2,12 @@
 // present) of the same renderer, measured side by side in one run. Each level's
 // whole-level play script is played twice headless: first with every frame
 // walked and costed (the pixels its draw list covers, as the renderer would
-// draw it) to find the busiest few frames, then again up to each of them,
-// where the frame is drawn a number of times on the offscreen OpenGL path and
-// on SDL's software fallback, each next to an empty frame. A draw waits for
-// the picture to be finished (a one-pixel read). Goals: 2x on OpenGL, 10x in
-// software. DrawFloor shows the floors apart: a bare clear and present, the
+// draw it, in the share of the frame it redraws over the one before) to find
+// the busiest few frames, then again up to each of them, where the frame is
+// drawn a number of times on the offscreen OpenGL path and on SDL's software
+// fallback, each over the frame before it as in play, next to an empty frame
+// drawn over a whole one. A draw waits for the picture to be finished (a
+// one-pixel read). Goals: 2x on OpenGL, 10x in software. DrawFloor shows the floors apart: a bare clear and present, the
 // renderer's empty frame, and one full screen of a picture, blended or not.
 //   build/bench/surgery-bench --benchmark_filter='DrawBusiestFrame|DrawFloor'
 #include <benchmark/benchmark.h>
@@ -74,7 +75,12 @@ public:
     explicit CostProbe(engine::SdlRenderer& r) : renderer_(r) {}
     void drawFrame(engine::Scene* scene) override {
         ++frame_;
-        costs_.push_back({renderer_.prepareFrame(scene).coveredPixels, frame_});
+        const auto stats = renderer_.prepareFrame(scene);
+        const double share = renderer_.redrawsChangesOnly()
+                                 ? stats.redrawnPixels / (renderer_.pixelWidth() * renderer_.pixelHeight())
+                                 : 1.0;
+        costs_.push_back({stats.coveredPixels * share, frame_});
+        shares_.push_back(share);
     }
     std::vector<long> busiest() const {
         auto sorted = costs_;
@@ -88,10 +94,18 @@ public:
         return out;
     }
 
+    // The share of the frame a frame redraws, over the play: half the frames redraw no more.
+    double medianShare() const {
+        auto sorted = shares_;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.empty() ? 1 : sorted[sorted.size() / 2];
+    }
+
 private:
     engine::SdlRenderer& renderer_;
     long frame_ = 0;
     std::vector<std::pair<double, long>> costs_;
+    std::vector<double> shares_;
 };
 
 double medianMs(std::vector<double> v) {
@@ -103,6 +117,7 @@ struct Figure {
     double busyMs = 0, emptyMs = 0;
     long frame = 0;
     double screens = 0;  // full screens drawn over
+    double redrawn = 1;  // the share of the frame redrawn over the one before
     int drawCalls = 0;
     double ratio() const { return emptyMs > 0 ? busyMs / emptyMs : 0; }
 };
@@ -144,18 +159,27 @@ public:
     TimingProbe(engine::SdlRenderer& r, std::vector<long> frames) : renderer_(r), frames_(std::move(frames)) {}
     void drawFrame(engine::Scene* scene) override {
         ++frame_;
-        if (std::find(frames_.begin(), frames_.end(), frame_) == frames_.end()) return;
+        auto chosen = [&](long f) { return std::find(frames_.begin(), frames_.end(), f) != frames_.end(); };
+        if (chosen(frame_ + 1)) {  // the frame before, for the chosen one to be drawn over
+            before_.clear();
+            scene->visit(before_, engine::AffineTransform::identity());
+        }
+        if (!chosen(frame_)) return;
         renderer_.drawFrame(scene);  // uploads what is new
         std::vector<double> busy, empty;
         const engine::DrawList nothing;
+        double redrawn = 0;
         for (int i = 0; i < kRepeats; ++i) {
+            renderer_.drawFrame(scene);
             empty.push_back(timeDraw(renderer_, [&] { renderer_.drawList(nothing); }));
+            renderer_.drawList(before_);
             busy.push_back(timeDraw(renderer_, [&] { renderer_.drawFrame(scene); }));
+            redrawn = renderer_.redrawnPixels() / (renderer_.pixelWidth() * renderer_.pixelHeight());
         }
         auto stats = renderer_.prepareFrame(scene);
         if (std::getenv("DRAW_BENCH_DUMP")) dump(renderer_.plan(), frame_);
         Figure f{medianMs(busy), medianMs(empty), frame_, stats.coveredPixels / (renderer_.pixelWidth() * renderer_.pixelHeight()),
-                 stats.drawCalls};
+                 redrawn, stats.drawCalls};
         if (f.busyMs > worst.busyMs) worst = f;
     }
     Figure worst;
@@ -164,6 +188,7 @@ private:
     engine::SdlRenderer& renderer_;
     std::vector<long> frames_;
     long frame_ = 0;
+    engine::DrawList before_;
 };
 
 bool playWith(engine::Renderer& probe, const std::vector<sim::Command>& commands) {
@@ -200,6 +225,8 @@ void BM_DrawBusiestFrame(benchmark::State& state, const std::string& level, engi
         state.counters["goal"] = goal;
         state.counters["frame"] = static_cast<double>(timing.worst.frame);
         state.counters["screens"] = timing.worst.screens;
+        state.counters["redrawn"] = timing.worst.redrawn;
+        state.counters["median_redrawn"] = costs.medianShare();
         state.counters["batches"] = timing.worst.drawCalls;
         state.SetLabel(timing.worst.ratio() <= goal ? "meets" : "over");
     }
@@ -254,6 +281,7 @@ void BM_DrawFloor(benchmark::State& state, engine::RenderDriver wanted, int what
                 SDL_RenderClear(sdl);
                 SDL_RenderPresent(sdl);
             } else {
+                renderer->forgetLastFrame();  // the whole frame, not what changed since the last
                 renderer->drawList(list);
             }
         });

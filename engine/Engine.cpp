@@ -17,6 +17,7 @@
 #include "engine/scheduler/Scheduler.h"
 #include "engine/storage/FileLocator.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PlistLoader.h"
 
 namespace engine {
 
@@ -59,6 +60,15 @@ void Engine::start() {
     pictureSaver_ = std::make_unique<PictureSaver>(*files_);
     audio_ = std::make_unique<RecordingAudioPlayer>();
     sceneManager_ = std::make_unique<SceneManager>();
+}
+
+const ValueMap& Engine::particleDefinition(const std::string& name) {
+    static const ValueMap kNone;
+    const std::string path = files_->fullPathForFilename(name);
+    if (auto it = particleDefinitions_.find(path); !path.empty() && it != particleDefinitions_.end()) return it->second;
+    ValueMap definition = loadPlistAsset(name);  // logs a missing or damaged file once
+    if (path.empty()) return kNone;              // looked for again next time
+    return particleDefinitions_.emplace(path, std::move(definition)).first->second;
 }
 
 Engine::~Engine() {

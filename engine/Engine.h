@@ -12,12 +12,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/core/Value.h"
 #include "engine/core/ReleasePool.h"
 #include "engine/trace/Trace.h"
 
@@ -81,6 +83,10 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* renderer() { return renderer_; }
 
+    // A particle definition by file name, read and parsed once an engine: a
+    // level makes a burst per tap from one file. Missing or damaged: empty.
+    const ValueMap& particleDefinition(const std::string& name);
+
     // True the first time it is asked about a key: a damaged file is reported
     // once however often it is read.
     bool firstReport(const std::string& key);
@@ -110,6 +116,7 @@ private:
     std::unique_ptr<Application> application_;
     Renderer* renderer_ = nullptr;
     std::uint64_t frame_ = 0;
+    std::map<std::string, ValueMap> particleDefinitions_;  // by resolved path
     std::mutex reportedMutex_;  // files are read on the host's thread too
     std::set<std::string> reported_;
 };

@@ -61,7 +61,12 @@ bool Phase9_HeadSurgery2::moveTrimmer() {
 }
 
 namespace {
-constexpr int kMostSamples = 12;
+// Each stamp is an erase of the brush's mask (360 across, its disc 288)
+// straight onto the pixels, tens of microseconds. A stamp every 4 units, and
+// no more than 24 over any sweep, keep a pixel the disc passes under at least
+// a dozen stamps, so no hair shows between them.
+constexpr int kStampSpacing = 4;
+constexpr int kMostSamples = 24;
 }  // namespace
 
 void Phase9_HeadSurgery2::trimAlong(engine::Vec2 current, engine::Vec2 previous) {
@@ -72,11 +77,10 @@ void Phase9_HeadSurgery2::trimAlong(engine::Vec2 current, engine::Vec2 previous)
     if (hairLayer) {
         hairLayer->begin();
         if (d > 1.0f) {
-            // A sample a unit for a slow finger; a fast sweep spreads a few over its
-            // length (each is a brush 360 across drawn on the CPU, so they still
-            // overlap), and the last stays where it was, near the previous point.
+            // A sample every few units for a slow finger; a fast sweep spreads kMostSamples
+            // over its length, and the last stays where it was, near the previous point.
             const int n = static_cast<int>(d);
-            const int stride = std::max(1, n / kMostSamples);
+            const int stride = std::max(kStampSpacing, n / kMostSamples);
             auto sample = [&](int i) {
                 const float t = static_cast<float>(i) / d;
                 eraserBrush->setPosition(current + (previous - current) * t + head2::kBrushShift);

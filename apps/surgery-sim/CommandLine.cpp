@@ -9,6 +9,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/render/TextureCache.h"
+
 namespace sim {
 
 namespace {
@@ -276,18 +278,18 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         }
     }
 
-    // Drawing starts before the game, so what it says about the GPU stays out of the trace.
-    std::unique_ptr<RenderedFrames> frames;
-    const bool wantsShots = std::any_of(commands.begin(), commands.end(),
-                                        [](const Command& c) { return c.kind == CommandKind::Shot; });
-    if (wantsShots || !cl->driver.framesDir.empty() || cl->drawEveryFrame) {
-        useOffscreenVideo();
-        frames = RenderedFrames::open();
-        if (!frames) err << "surgery-sim: cannot draw frames here; a shot fails and --frames writes nothing\n";
-    }
-
+    std::unique_ptr<RenderedFrames> frames;  // outlives the game, which draws with it
     Driver driver(cl->driver, err);
     int status = driver.launch();
+    const bool wantsShots = std::any_of(commands.begin(), commands.end(),
+                                        [](const Command& c) { return c.kind == CommandKind::Shot; });
+    if (status == kExitOk && (wantsShots || !cl->driver.framesDir.empty() || cl->drawEveryFrame)) {
+        // The first scene's pictures decode while drawing starts.
+        auto ahead = driver.engine().textures().decodeAhead();
+        useOffscreenVideo();
+        frames = openOutsideTheTrace([] { return RenderedFrames::open(); });
+        if (!frames) err << "surgery-sim: cannot draw frames here; a shot fails and --frames writes nothing\n";
+    }
     if (status == kExitOk && frames) {
         frames->attach(driver.engine(), cl->drawEveryFrame);
         driver.setFrameSource(frames.get());

@@ -6,10 +6,12 @@
 // between frames, and nothing the game does depends on being drawn.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "FrameSource.h"
+#include "engine/core/Log.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {
@@ -17,6 +19,16 @@ class Engine;
 }
 
 namespace sim {
+
+// Drawing starts while the game launches: what opening it says about the GPU
+// goes to stderr, as it would before the game ran, and stays out of the trace.
+template <class Open>
+auto openOutsideTheTrace(Open open) {
+    engine::LogCapture said;
+    auto opened = open();
+    for (const auto& [tag, text] : said.lines) std::fprintf(stderr, "[%s] %s\n", tag.c_str(), text.c_str());
+    return opened;
+}
 
 class RenderedFrames : public FrameSource {
 public:

@@ -49,6 +49,11 @@ ScriptPlayer::Next ScriptPlayer::advance(PlayContext& context) {
     }
 }
 
+bool ScriptPlayer::endsAfterThisFrame() const {
+    return state_ == Next::Frame && framePending_ && ongoing_ && !ongoing_->gesture &&
+           ongoing_->passed + 1 >= ongoing_->frames && next_ >= commands_.size();
+}
+
 void ScriptPlayer::gesture(PlayContext& context, engine::Vec2 start, double seconds,
                            std::function<engine::Vec2(long, long)> along) {
     context.input.deliver(InputKind::TouchDown, start);

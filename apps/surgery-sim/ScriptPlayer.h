@@ -43,6 +43,10 @@ public:
 
     Next advance(PlayContext& context);
     bool done() const { return state_ != Next::Frame; }
+    // The frame asked for is the script's last: once it has passed, the next
+    // advance ends the script without asking for another (a trailing wait).
+    // The window closes then, rather than a frame's time later.
+    bool endsAfterThisFrame() const;
     // The line of the command playing or last played, 0 before the first.
     int line() const { return line_; }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/MixerAudioPlayer.h"
 #include "engine/core/MessageBox.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scenes/GLView.h"
 #include "engine/scenes/SceneManager.h"
 #include "host/NativeCallbacks.h"
@@ -257,18 +259,6 @@ int runWindow(const WindowOptions& o, std::ostream& err) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return kExitNoDisplay;
     }
-    int width = 0, height = 0;
-    windowSize(width, height);
-    auto renderer = engine::SdlRenderer::createWindowed(
-        kTitle, width, height, true, o.software ? engine::RenderDriver::Software : engine::RenderDriver::OpenGL);
-    if (!renderer) {
-        err << "surgery: cannot open a window on " << displayName() << " (" << SDL_GetError() << ")\n";
-        return kExitNoDisplay;
-    }
-    SDL_Window* win = renderer->window();
-    SDL_SetWindowMinimumSize(win, 192, 256);
-    sim::RenderedFrames frames(std::move(renderer));
-
     // Opened before the game, quietly: without a sound card one line says so.
     auto audio = std::make_shared<std::unique_ptr<engine::AudioPlayer>>(
         withoutStderr([] { return engine::MixerAudioPlayer::open(); }));
@@ -281,12 +271,16 @@ int runWindow(const WindowOptions& o, std::ostream& err) {
     // Blocking boxes would stop the frames: the box is said on stderr and in the title bar.
     MessageBoxes restorePresenter;
     int titleFrames = 0;
+    SDL_Window* win = nullptr;
     engine::setMessageBoxPresenter([&](const std::string& title, const std::string& text) {
         err << "surgery: message box: " << title << ": " << text << "\n";
+        if (!win) return;
         SDL_SetWindowTitle(win, (std::string(kTitle) + " - " + title + ": " + text).c_str());
         titleFrames = kMessageTitleFrames;
     });
 
+    // The game launches first, and its first scene's pictures decode while the window opens.
+    std::unique_ptr<sim::RenderedFrames> frames;  // outlives the game, which draws with it
     sim::DriverOptions d = o.driver;
     d.program = "surgery";
     if (d.dataDir.empty()) d.userDataDir = true;
@@ -295,8 +289,24 @@ int runWindow(const WindowOptions& o, std::ostream& err) {
     int status = driver.launch();
     if (status != sim::kExitOk) return status;
     engine::Engine& eng = driver.engine();
-    frames.attach(eng);
-    driver.setFrameSource(&frames);
+    auto ahead = eng.textures().decodeAhead();
+
+    int width = 0, height = 0;
+    windowSize(width, height);
+    auto renderer = sim::openOutsideTheTrace([&] {
+        return engine::SdlRenderer::createWindowed(
+            kTitle, width, height, true, o.software ? engine::RenderDriver::Software : engine::RenderDriver::OpenGL);
+    });
+    if (!renderer) {
+        err << "surgery: cannot open a window on " << displayName() << " (" << SDL_GetError() << ")\n";
+        return kExitNoDisplay;
+    }
+    win = renderer->window();
+    SDL_SetWindowMinimumSize(win, 192, 256);
+    frames = std::make_unique<sim::RenderedFrames>(std::move(renderer));
+    ahead->wait();
+    frames->attach(eng);
+    driver.setFrameSource(frames.get());
 
     sim::WindowInput input(driver.input());
     auto fitView = [&] {
@@ -306,7 +316,7 @@ int runWindow(const WindowOptions& o, std::ostream& err) {
         if (engine::GLView* view = eng.sceneManager().getOpenGLView()) {
             view->setFrameSize({static_cast<float>(w), static_cast<float>(h)});
             input.setDesignSize(view->getDesignResolutionSize());
-            frames.renderer().setDesignSize(view->getDesignResolutionSize());
+            frames->renderer().setDesignSize(view->getDesignResolutionSize());
         }
     };
     fitView();
@@ -328,8 +338,30 @@ int runWindow(const WindowOptions& o, std::ostream& err) {
     // Faster runs take more steps per real frame, never other steps.
     sim::StepClock clock(engine::Engine::kFrameSeconds, 5 * o.speed);
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    // The first frame is due at once: the first scene shows without an empty frame before it.
+    Uint64 last = SDL_GetPerformanceCounter() -
+                  static_cast<Uint64>(std::ceil(ticksPerSecond * engine::Engine::kFrameSeconds / o.speed));
     bool running = true, redraw = true;
+    // What comes before a frame: the banner once the first screen runs, the script's next step.
+    auto beforeFrame = [&] {
+        if (bannerPending && eng.sceneManager().getRunningScene()) {
+            host::deliverNativeCallback("ScaleMyView", o.banner->c_str());
+            bannerPending = false;
+        }
+        if (!script || script->done()) return;
+        switch (script->advance(context)) {
+        case sim::ScriptPlayer::Next::Frame: break;
+        case sim::ScriptPlayer::Next::End:
+            input.setPlayerInput(true);
+            running = !o.exitAtEnd;
+            break;
+        case sim::ScriptPlayer::Next::Failed:
+            status = sim::kExitFailed;
+            running = !o.exitAtEnd;
+            input.setPlayerInput(true);
+            break;
+        }
+    };
     while (running) {
         for (SDL_Event e; SDL_PollEvent(&e);) {
             switch (input.handle(e)) {
@@ -342,25 +374,8 @@ int runWindow(const WindowOptions& o, std::ostream& err) {
         const int steps = clock.advance(o.speed * static_cast<double>(now - last) / ticksPerSecond);
         last = now;
         for (int i = 0; i < steps && running; ++i) {
-            if (bannerPending && eng.sceneManager().getRunningScene()) {
-                host::deliverNativeCallback("ScaleMyView", o.banner->c_str());
-                bannerPending = false;
-            }
-            if (script && !script->done()) {
-                switch (script->advance(context)) {
-                case sim::ScriptPlayer::Next::Frame: break;
-                case sim::ScriptPlayer::Next::End:
-                    input.setPlayerInput(true);
-                    running = !o.exitAtEnd;
-                    break;
-                case sim::ScriptPlayer::Next::Failed:
-                    status = sim::kExitFailed;
-                    running = !o.exitAtEnd;
-                    input.setPlayerInput(true);
-                    break;
-                }
-                if (!running) break;
-            }
+            beforeFrame();
+            if (!running) break;
             eng.step();
             if (mixer) mixer->poll();
             if (titleFrames > 0 && --titleFrames == 0) SDL_SetWindowTitle(win, kTitle);
@@ -368,8 +383,13 @@ int runWindow(const WindowOptions& o, std::ostream& err) {
         }
         if (!running) break;
         if (redraw && !input.inBackground()) {
-            frames.renderer().drawFrame(eng.sceneManager().getRunningScene());
+            frames->renderer().drawFrame(eng.sceneManager().getRunningScene());
             redraw = false;
+        }
+        // A script that ends with the frame just drawn closes the window now, not a frame later.
+        if (o.exitAtEnd && script && script->endsAfterThisFrame()) {
+            beforeFrame();
+            if (!running) break;
         }
         const double wait = clock.untilNext();
         if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000));

@@ -53,6 +53,7 @@ constexpr Moment kMoments[] = {
     {"stomach: start to celebration", "level6/whole-level.script"},
     {"shoulder: start to celebration", "level7/whole-level.script"},
     {"lung: start to celebration", "level8/whole-level.script"},
+    {"second head: start to end", "level9/whole-level.script"},
     {"valve: start to celebration", "level10/whole-level.script"},
 };
 
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
     }
     if (assets.empty()) assets = sim::findAssetsDir();
     if (scripts.empty()) scripts = (fs::path(assets).parent_path() / "tests" / "e2e").string();
-    if (std::string why = bench::missingGameAssets(assets); !why.empty()) {
+    if (std::string why = bench::missingGameAssets(assets, sim::findGeneratedDir()); !why.empty()) {
         std::cerr << "surgery-moments: " << why << "; no figures of an empty game\n";
         return 2;
     }

@@ -89,7 +89,8 @@ std::unique_ptr<AudioPlayer> MixerAudioPlayer::open() {
         return std::make_unique<RecordingAudioPlayer>();
     }
     int decoders = Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // 512 frames: 12 ms from a tap to its sound, and a close that drains in 23 ms, not 46.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
         logTagged(kTag, "no audio device (%s): sounds are only recorded", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

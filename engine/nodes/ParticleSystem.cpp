@@ -84,8 +84,8 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
-    // The loader logs a missing or damaged file itself.
-    return initWithDictionary(loadPlistAsset(plistFile), plistFile);
+    if (!Engine::hasCurrent()) return initWithDictionary(loadPlistAsset(plistFile), plistFile);
+    return initWithDictionary(Engine::current().particleDefinition(plistFile), plistFile);
 }
 
 bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& name) {

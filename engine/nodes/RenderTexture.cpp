@@ -80,15 +80,40 @@ void RenderTexture::rasterizePending() {
     if (pending_.empty()) return;
     const float h = texture_->getContentSize().height;
     const AffineTransform toPixels{1, 0, 0, -1, 0, h};
-    bool drawsItself = std::any_of(pending_.commands().begin(), pending_.commands().end(),
+    const auto& commands = pending_.commands();
+    bool drawsItself = std::any_of(commands.begin(), commands.end(),
                                    [this](const DrawCommand& c) { return c.texture.get() == texture_.get(); });
+    auto erasesUpright = [this](const DrawCommand& c) {
+        return c.quads && c.blend == BlendFunc::erase() && c.texture && c.texture.get() != texture_.get();
+    };
     if (drawsItself) {
         // It reads the picture it writes: draw onto a copy.
         Image copy = texture_->image();
         rasterize(pending_, copy, toPixels, sampling_);
         texture_->setImage(std::move(copy));
-    } else {
+    } else if (std::none_of(commands.begin(), commands.end(), erasesUpright)) {
         rasterize(pending_, texture_->mutableImage(), toPixels, sampling_);
+    } else {
+        // A brush stamped many times a move is erased straight from its mask;
+        // the rest is rasterised in its turn, so the order of draws holds.
+        Image& pixels = texture_->mutableImage();
+        const auto& vertices = pending_.vertices();
+        DrawList one;
+        for (const DrawCommand& cmd : commands) {
+            const std::uint32_t end = cmd.firstVertex + cmd.vertexCount;
+            for (std::uint32_t v = cmd.firstVertex; v < end;) {
+                const std::uint32_t count = cmd.quads ? 6 : end - v;
+                if (erasesUpright(cmd) && v + 6 <= end &&
+                    eraser_.erase(&vertices[v], cmd.texture.get(), pixels, toPixels, sampling_)) {
+                    v += count;
+                    continue;
+                }
+                one.clear();
+                one.addTriangles(cmd.texture.get(), cmd.blend, &vertices[v], std::min(count, end - v));
+                rasterize(one, pixels, toPixels, sampling_);
+                v += count;
+            }
+        }
     }
     pending_.clear();
 }

@@ -12,6 +12,7 @@
 
 #include "engine/core/Image.h"
 #include "engine/nodes/Node.h"
+#include "engine/render/BrushEraser.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"  // DrawList holds textures
 #include "engine/render/SoftwareRasterizer.h"
@@ -64,6 +65,7 @@ private:
     DrawList pending_;
     bool collecting_ = false;
     Sampling sampling_ = Sampling::Bilinear;
+    BrushEraser eraser_;  // keeps the last brush's mask
 };
 
 }  // namespace engine

@@ -70,6 +70,18 @@ double areaInside(const PlanVertex* p, int n, float w, float h) {
     return std::abs(area) * 0.5;
 }
 
+// Upright, a texel to a pixel, its corners on whole pixels (within the y
+// offset): each pixel centre falls on a texel centre.
+bool onTexelGrid(const PlanVertex c[4], float texW, float texH) {
+    constexpr float kSlack = 1.0f / 64.0f;
+    auto whole = [](float v) { return std::abs(v - std::round(v)) < kSlack; };
+    if (!(c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x)) return false;
+    const float w = std::abs(c[1].x - c[0].x), h = std::abs(c[3].y - c[0].y);
+    const float texels = std::abs(c[1].u - c[0].u) * texW, rows = std::abs(c[3].v - c[0].v) * texH;
+    return std::abs(w - texels) < kSlack && std::abs(h - rows) < kSlack && whole(c[0].x) && whole(c[0].y) &&
+           whole(c[0].u * texW) && whole(c[0].v * texH);
+}
+
 }  // namespace
 
 float FramePlan::pixelY(float designY) const { return (designHeight_ - designY) * sy_ + yOffset_; }
@@ -133,22 +145,45 @@ bool FramePlan::prepareQuad(const DrawVertex* six, Texture* texture, BlendFunc b
     if (maxX <= 0 || maxY <= 0 || minX >= width_ || minY >= height_) return false;
     bool fullAlpha = c[0].color.a == 255 && c[1].color.a == 255 && c[2].color.a == 255 && c[3].color.a == 255;
     out.opaque = blend == BlendFunc::alpha() && fullAlpha && (!texture || cov.opaque);
+    out.exact = texture && regular && onTexelGrid(out.c, static_cast<float>(texture->getPixelsWide()),
+                                                  static_cast<float>(texture->getPixelsHigh()));
     return true;
 }
 
-void FramePlan::emit(const void* page, Texture* texture, BlendFunc blend, bool opaque, bool quads,
+void FramePlan::emit(const void* page, Texture* texture, BlendFunc blend, bool opaque, bool exact, bool quads,
                      const PlanVertex* v, std::size_t n, const TexturePlacement& at) {
     if (batches_.empty() || batches_.back().page != page || !(batches_.back().blend == blend) ||
-        batches_.back().opaque != opaque || batches_.back().quads != quads) {
+        batches_.back().opaque != opaque || batches_.back().exact != exact || batches_.back().quads != quads) {
         PlanBatch b;
         b.page = page;
         b.texture = texture;
         b.blend = blend;
         b.opaque = opaque;
+        b.exact = exact;
         b.quads = quads;
         b.firstVertex = static_cast<std::uint32_t>(vertices_.size());
         batches_.push_back(b);
     }
+    auto addPiece = [&](std::size_t from, std::size_t count) {
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        for (std::size_t i = from; i < from + count; ++i) {
+            minX = std::min(minX, v[i].x), maxX = std::max(maxX, v[i].x);
+            minY = std::min(minY, v[i].y), maxY = std::max(maxY, v[i].y);
+        }
+        auto pixel = [](float f, int limit) {
+            return static_cast<int>(std::clamp(f, -1.0f, static_cast<float>(limit) + 1.0f));
+        };
+        PixelBox box{std::max(0, pixel(std::floor(minX), width_) - 1), std::max(0, pixel(std::floor(minY), height_) - 1),
+                     std::min(width_, pixel(std::ceil(maxX), width_) + 1),
+                     std::min(height_, pixel(std::ceil(maxY), height_) + 1)};
+        PlanPiece piece{static_cast<std::uint32_t>(batches_.size() - 1),
+                        static_cast<std::uint32_t>(vertices_.size() + from), static_cast<std::uint32_t>(count),
+                        texture, texture ? texture->version() : 0, box};
+        batches_.back().box = batches_.back().box.unitedWith(box);
+        pieces_.push_back(piece);
+    };
+    if (quads) addPiece(0, 4);
+    else addPiece(0, n);
     for (std::size_t i = 0; i < n; ++i) {
         PlanVertex p = v[i];
         p.u = at.u0 + p.u * at.uScale;
@@ -170,6 +205,7 @@ void FramePlan::build(const DrawList& list, Size design, int width, int height, 
     yOffset_ = yOffset;
     vertices_.clear();
     batches_.clear();
+    pieces_.clear();
     covered_ = 0;
     width_ = width;
     height_ = height;
@@ -192,8 +228,10 @@ void FramePlan::build(const DrawList& list, Size design, int width, int height, 
                 Item item{&cmd, {}, true};
                 if (!prepareQuad(&verts[v], cmd.texture.get(), cmd.blend, item.quad)) continue;
                 const PlanVertex* c = item.quad.c;
-                bool covers = item.quad.opaque && quadHolds(c, 0, 0) && quadHolds(c, float(width), 0) &&
-                              quadHolds(c, float(width), float(height)) && quadHolds(c, 0, float(height));
+                // The corner pixels' centres, a hair outward: a quad holding them holds every centre.
+                const float lo = 0.5f - 1.0f / 64.0f, right = float(width) - lo, bottom = float(height) - lo;
+                bool covers = item.quad.opaque && quadHolds(c, lo, lo) && quadHolds(c, right, lo) &&
+                              quadHolds(c, right, bottom) && quadHolds(c, lo, bottom);
                 if (covers) firstShown = items.size();
                 items.push_back(item);
             }
@@ -214,7 +252,7 @@ void FramePlan::build(const DrawList& list, Size design, int width, int height, 
         }
         if (texture && !at.page) continue;
         if (item.isQuad) {
-            emit(at.page, texture, item.cmd->blend, item.quad.opaque, true, item.quad.c, 4, at);
+            emit(at.page, texture, item.cmd->blend, item.quad.opaque, item.quad.exact, true, item.quad.c, 4, at);
             continue;
         }
         tri.clear();
@@ -222,7 +260,7 @@ void FramePlan::build(const DrawList& list, Size design, int width, int height, 
             const DrawVertex& d = verts[v];
             tri.push_back(PlanVertex{d.position.x * sx_, pixelY(d.position.y), d.color, d.uv.x, d.uv.y});
         }
-        emit(at.page, texture, item.cmd->blend, false, false, tri.data(), tri.size() / 3 * 3, at);
+        emit(at.page, texture, item.cmd->blend, false, false, false, tri.data(), tri.size() / 3 * 3, at);
     }
 }
 

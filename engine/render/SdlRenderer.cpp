@@ -122,6 +122,19 @@ void keepGlLoaded() {
     SDL_GL_LoadLibrary(nullptr);  // when it fails, creating the GL renderer says why
 }
 
+// Mesa's CPU rasterisers keep the back buffer as it was drawn and pay for
+// every pixel; a GPU may hand back any buffer and draws a whole frame cheaply.
+bool drawsOnTheCpu() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+    if (!name) return false;
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (renderer.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 void SdlRenderer::WindowDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -177,6 +190,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const std::string& title, int w
         }
         if (self->renderer_) {
             self->driver_ = RenderDriver::OpenGL;
+            self->redrawsPart_ = drawsOnTheCpu();
         } else {
             self->window_.reset();
             logTagged(kTag, "no OpenGL (%s): drawing with SDL's software renderer, which is much slower", why.c_str());
@@ -197,6 +211,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const std::string& title, int w
             return nullptr;
         }
         self->driver_ = RenderDriver::Software;
+        self->redrawsPart_ = true;
     }
     self->registry_->renderer = self->renderer_.get();
     return self;
@@ -262,11 +277,25 @@ bool SdlRenderer::applyBlend(SDL_Texture* texture, BlendFunc blend) {
     return false;
 }
 
+// GL takes a texture's filter when it is set, not when queued draws run:
+// what is queued is drawn first. (Setting it binds the texture, which the
+// batch then draws with, so SDL's idea of what is bound stays right.)
+void SdlRenderer::useScaleMode(SDL_Texture* texture, int mode) {
+    SDL_ScaleMode now = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(texture, &now) == 0 && now == mode) return;
+    SDL_RenderFlush(renderer_.get());
+    SDL_SetTextureScaleMode(texture, static_cast<SDL_ScaleMode>(mode));
+}
+
 SdlRenderer::FrameStats SdlRenderer::prepareFrame(Scene* scene) {
     list_.clear();
     if (scene) scene->visit(list_, AffineTransform::identity());
     planList(list_);
-    return FrameStats{plan_.coveredPixels(), static_cast<int>(plan_.batches().size())};
+    FrameDamage damage = prepared_.damageTo(plan_);
+    prepared_.keep(plan_);
+    const double whole = static_cast<double>(plan_.width()) * plan_.height();
+    return FrameStats{plan_.coveredPixels(), static_cast<int>(plan_.batches().size()),
+                      damage.whole ? whole : static_cast<double>(damage.pixels())};
 }
 
 void SdlRenderer::planList(const DrawList& list) {
@@ -297,14 +326,44 @@ void SdlRenderer::drawList(const DrawList& list) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     if (w <= 0 || h <= 0) return;
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-
     planList(list);
+    // Only what changed since the last frame, where the last frame is still
+    // there to draw over; the whole frame otherwise.
+    FrameDamage damage;
+    if (redrawsPart_ && frameWidth_ == w && frameHeight_ == h) {
+        damage = driver_ == RenderDriver::Software
+                     ? last_.damageTo(plan_, [](const PlanPiece&, const PlanBatch& b) { return b.quads && !b.exact; })
+                     : last_.damageTo(plan_);
+    }
+    if (damage.whole) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        drawBatches(nullptr);
+    }
+    for (const PixelBox& box : damage.whole ? std::vector<PixelBox>{} : damage.boxes) {
+        const SDL_Rect clip{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        SDL_RenderSetClipRect(r, &clip);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderFillRect(r, &clip);  // a clear would ignore the clip
+        drawBatches(&box);
+    }
+    if (!damage.whole) SDL_RenderSetClipRect(r, nullptr);
+    redrawn_ = damage.whole ? static_cast<double>(w) * h : static_cast<double>(damage.pixels());
+
+    SDL_RenderPresent(r);
+    last_.keep(plan_);
+    frameWidth_ = w;
+    frameHeight_ = h;
+}
+
+void SdlRenderer::drawBatches(const PixelBox* within) {
+    SDL_Renderer* r = renderer_.get();
     const std::vector<PlanVertex>& v = plan_.vertices();
     const int* quadIndices = plan_.quadIndices().data();
     for (const PlanBatch& batch : plan_.batches()) {
+        if (within && !within->intersects(batch.box)) continue;
         auto* tex = static_cast<SDL_Texture*>(const_cast<void*>(batch.page));
         if (batch.opaque) {
             if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
@@ -315,6 +374,7 @@ void SdlRenderer::drawList(const DrawList& list) {
         if (tex) {
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
+            if (driver_ == RenderDriver::OpenGL) useScaleMode(tex, batch.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         }
         const PlanVertex* first = &v[batch.firstVertex];
         if (driver_ == RenderDriver::Software) {
@@ -326,10 +386,6 @@ void SdlRenderer::drawList(const DrawList& list) {
                               sizeof(PlanVertex), tex ? &first->u : nullptr, sizeof(PlanVertex), n,
                               batch.quads ? quadIndices : nullptr, batch.quads ? n / 4 * 6 : 0, sizeof(int));
     }
-
-    SDL_RenderPresent(r);
-    frameWidth_ = w;
-    frameHeight_ = h;
 }
 
 namespace {

@@ -4,7 +4,8 @@
 // Each frame is drawn straight into the window's back buffer (a frame texture
 // copied over would cost one more full screen); Mesa's GL and SDL's software
 // window keep that buffer after it is shown, so the last frame is read back
-// from there.
+// from there, and on those (drawing on the CPU) a frame redraws only the
+// boxes where it differs from the last.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Image.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/Renderer.h"
 
@@ -46,12 +48,18 @@ public:
     struct FrameStats {
         double coveredPixels = 0;  // pixels drawn over, counted once per layer
         int drawCalls = 0;
+        double redrawnPixels = 0;  // of the frame, where it differs from the last one prepared
     };
     // Walks the scene into the frame's draw list without drawing it.
     FrameStats prepareFrame(Scene* scene);
     const FramePlan& plan() const { return plan_; }
     // Draws a prepared list (design space, y up) as the frame.
     void drawList(const DrawList& list);
+    // Pixels of the frame the last draw redrew (all of them, or its changed boxes).
+    double redrawnPixels() const { return redrawn_; }
+    bool redrawsChangesOnly() const { return redrawsPart_; }
+    // The next frame is drawn whole (as after anything drawn around this renderer).
+    void forgetLastFrame() { last_.forget(); }
     // The last frame, upright, RGBA; nullopt before the first frame or when reading fails.
     std::optional<Image> capture();
 
@@ -77,8 +85,10 @@ private:
                                                RenderDriver wanted, bool vsync);
     SDL_Texture* textureFor(Texture* texture);
     bool applyBlend(SDL_Texture* texture, BlendFunc blend);
+    void useScaleMode(SDL_Texture* texture, int mode);
     void planList(const DrawList& list);
     void drawSoftware(SDL_Texture* texture, const PlanVertex* vertices, const PlanBatch& batch);
+    void drawBatches(const PixelBox* within);
 
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
@@ -90,6 +100,10 @@ private:
     std::set<std::string> reportedTextures_;
     DrawList list_;
     FramePlan plan_;
+    bool redrawsPart_ = false;
+    FrameRecord last_;      // the frame in the back buffer
+    FrameRecord prepared_;  // the last frame prepared, for its stats
+    double redrawn_ = 0;
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-TextureCache::TextureCache(const FileLocator& files) : pictures_(files), painter_(paintPlaceholder) {}
+TextureCache::TextureCache(const FileLocator& files) : files_(files), pictures_(files), painter_(paintPlaceholder) {}
 
 TextureCache::~TextureCache() = default;
 
@@ -23,7 +23,8 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (pictures_.hasFile(name)) {
         const PictureCatalog* pics = &pictures_;
         PlaceholderPainter painter = painter_;
-        tex = new Texture(name, size, false, [pics, painter, name, w, h]() {
+        tex = new Texture(name, size, false, [pics, painter, name, w, h, ahead = ahead_]() {
+            if (auto img = ahead->take(name)) return std::move(*img);
             if (auto img = pics->loadImage(name)) return std::move(*img);
             logTagged("textures", "cannot decode \"%s\"; drawing a placeholder", name.c_str());
             return painter(name, w, h);
@@ -42,13 +43,61 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    dropAheadOfGone();
+}
 
 void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+    dropAheadOfGone();
 }
 
-void TextureCache::removeTextureForKey(const std::string& name) { textures_.erase(name); }
+void TextureCache::removeTextureForKey(const std::string& name) {
+    textures_.erase(name);
+    dropAheadOfGone();
+}
+
+void TextureCache::dropAheadOfGone() {
+    std::lock_guard lock(ahead_->mutex);
+    std::erase_if(ahead_->ready, [this](const auto& entry) { return !textures_.count(entry.first); });
+}
+
+std::unique_ptr<DecodeAhead> TextureCache::decodeAhead() {
+    std::vector<std::pair<std::string, std::string>> work;
+    for (const auto& [name, tex] : textures_) {
+        if (tex->isPlaceholder() || tex->hasPixels() || !tex->pixelSource()) continue;
+        // Paths are looked up here: the worker touches nothing but the files.
+        std::string path = files_.fullPathForFilename(name);
+        if (!path.empty()) work.emplace_back(name, std::move(path));
+    }
+    return std::make_unique<DecodeAhead>(ahead_, std::move(work));
+}
+
+std::optional<Image> DecodeAhead::Shelf::take(const std::string& name) {
+    std::lock_guard lock(mutex);
+    auto it = ready.find(name);
+    if (it == ready.end()) return std::nullopt;
+    Image img = std::move(it->second);
+    ready.erase(it);
+    return img;
+}
+
+DecodeAhead::DecodeAhead(std::shared_ptr<Shelf> shelf, std::vector<std::pair<std::string, std::string>> work)
+    : worker_([shelf = std::move(shelf), work = std::move(work)] {
+          for (const auto& [name, path] : work) {
+              std::optional<Image> img = Image::load(path);
+              if (!img) continue;
+              std::lock_guard lock(shelf->mutex);
+              shelf->ready.emplace(name, std::move(*img));
+          }
+      }) {}
+
+DecodeAhead::~DecodeAhead() { wait(); }
+
+void DecodeAhead::wait() {
+    if (worker_.joinable()) worker_.join();
+}
 
 Image TextureCache::paintPlaceholder(const std::string& name, int width, int height) {
     // Tint from a hash of the name, bright enough to tell boxes apart.

@@ -163,6 +163,7 @@ void KeyValueStore::load() {
         problem = std::string("unreadable: ") + std::strerror(errno);
     } else {
         json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false);
+        onDisk_ = *text;
         if (doc.is_discarded()) {
             problem = "not valid JSON";
         } else if (!doc.is_object()) {
@@ -193,7 +194,10 @@ void KeyValueStore::load() {
             }
         }
     }
-    if (!problem.empty()) setAside(problem);
+    if (!problem.empty()) {
+        onDisk_.clear();
+        setAside(problem);
+    }
 }
 
 void KeyValueStore::setAside(const std::string& problem) {
@@ -330,8 +334,17 @@ void KeyValueStore::startWrite(bool evenUnchanged) {
     }
     // Another thread's write still in flight: this one holds everything it had.
     if (writer_.joinable()) writer_.join();
-    writer_ = std::thread([this, text = std::move(text)] {
-        writeOk_ = FileLocator::writeFileAtomically(path_, text);
+    std::error_code ec;
+    if (!evenUnchanged && !lastWriteFailed_ && !alreadyOnDisk_ && text == onDisk_ &&
+        std::filesystem::file_size(path_, ec) == text.size() && !ec) {
+        alreadyOnDisk_ = true;
+        writeOk_ = true, writeErrno_ = 0;
+        return;
+    }
+    alreadyOnDisk_ = false;
+    written_ = std::move(text);
+    writer_ = std::thread([this] {
+        writeOk_ = FileLocator::writeFileAtomically(path_, written_);
         writeErrno_ = writeOk_ ? 0 : errno;
     });
 }
@@ -341,8 +354,13 @@ void KeyValueStore::finishFlush() {
     int error = 0;
     {
         std::lock_guard flushLock(flushMutex_);
-        if (!writer_.joinable()) return;
-        writer_.join();
+        if (alreadyOnDisk_) {
+            alreadyOnDisk_ = false;
+        } else {
+            if (!writer_.joinable()) return;
+            writer_.join();
+            onDisk_ = writeOk_ ? std::move(written_) : std::string();
+        }
         ok = writeOk_;
         error = writeErrno_;
         firstFailure = !ok && !lastWriteFailed_;

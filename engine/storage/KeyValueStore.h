@@ -48,7 +48,9 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
 
     // The frame's end: hands what was written since the last hand-over to a
-    // worker thread that writes the file. Nothing to write, nothing happens.
+    // worker thread that writes the file. Nothing to write, nothing happens;
+    // a file that already holds exactly the text is not written again (a
+    // launch sets the same values every time), though it still reports.
     void beginFlush();
     // The next frame's start: waits for the write handed over and reports it
     // ("store.flush" once it is on disk, or one log line for a run of failures).
@@ -79,6 +81,9 @@ private:
     bool writeOk_ = true;
     int writeErrno_ = 0;
     bool lastWriteFailed_ = false;
+    std::string written_;       // the text of the write in flight
+    std::string onDisk_;        // the text the file is known to hold
+    bool alreadyOnDisk_ = false;  // a hand-over that found the file as it should be
 };
 
 }  // namespace engine

@@ -384,3 +384,18 @@ TEST(ParticleSystem, NewColoursTintOnlyParticlesEmittedAfterTheChange) {
     EXPECT_FLOAT_EQ(fresh.color.b, 1);
     EXPECT_FLOAT_EQ(fresh.deltaColor.r, 0) << "start and end alike: no drift";
 }
+
+TEST(ParticleSystem, ADefinitionIsReadOnceAnEngineAndAgainByTheNext) {
+    const Fields longer = with(burst(), {{"duration", 2.0}});
+    {
+        ParticleStage s;
+        EXPECT_FLOAT_EQ(s.add("spark.plist", burst())->getDuration(), 0.1f);
+        // Changed on disk: this engine keeps what it read.
+        EXPECT_FLOAT_EQ(s.add("spark.plist", longer)->getDuration(), 0.1f);
+    }
+    ParticleStage next;
+    EXPECT_FLOAT_EQ(next.add("spark.plist", longer)->getDuration(), 2.0f);
+    // A file missing at first is looked for again.
+    EXPECT_EQ(ParticleSystem::create("late.plist")->getTotalParticles(), 0);
+    EXPECT_FLOAT_EQ(next.add("late.plist", longer)->getDuration(), 2.0f);
+}

@@ -3,6 +3,8 @@
 // on those pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -240,4 +242,135 @@ TEST(RenderTexture, RefusesSizesWithoutPixels) {
     RenderTexture* one = RenderTexture::create(1, 1);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->getContentSize(), (Size{1, 1}));
+}
+
+// A brush stamped with the erase blend is erased straight from its mask, not
+// through the rasteriser; on the pixel grid it must leave what the rasteriser
+// would (within the last bit of rounding), in every pose and at the edges.
+namespace {
+
+struct StampCase {
+    const char* name;
+    Vec2 at;
+    float scaleX, scaleY, rotation;
+    std::uint8_t opacity;
+};
+
+class BrushStamp : public ::testing::TestWithParam<StampCase> {};
+
+// A soft disc, 6 x 6: its alpha falls off from the middle.
+void writeDisc(Stage& s) {
+    s.writePicture("disc.png", 6, 6, [](int x, int y) {
+        const float d = std::hypot(x - 2.5f, y - 2.5f);
+        return Color4B{255, 255, 255, static_cast<std::uint8_t>(std::clamp(255.0f - d * 80.0f, 0.0f, 255.0f))};
+    });
+}
+
+// A picture whose channels all differ from pixel to pixel.
+Image patterned(int w, int h) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 4), p[1] = static_cast<std::uint8_t>(y * 4);
+            p[2] = static_cast<std::uint8_t>(255 - x * 2), p[3] = static_cast<std::uint8_t>(200 + (x + y) % 56);
+        }
+    return img;
+}
+
+int largestDifference(const Image& a, const Image& b) {
+    int most = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) most = std::max(most, std::abs(a.rgba[i] - b.rgba[i]));
+    return most;
+}
+
+}  // namespace
+
+TEST_P(BrushStamp, ErasesWhatTheRasteriserWould) {
+    Stage s;
+    writeDisc(s);
+    const StampCase& c = GetParam();
+    for (Sampling sampling : {Sampling::Bilinear, Sampling::Nearest}) {
+        RenderTexture* rt = RenderTexture::create(64, 48);
+        rt->setSampling(sampling);
+        rt->getTexture()->setImage(patterned(64, 48));
+        Sprite* brush = Sprite::create("disc.png");
+        brush->setBlendFunc(BlendFunc::erase());
+        brush->setPosition(c.at);
+        brush->setScale(c.scaleX, c.scaleY);
+        brush->setRotation(c.rotation);
+        brush->setOpacity(c.opacity);
+
+        DrawList list;
+        brush->visit(list, AffineTransform::identity());
+        Image expected = patterned(64, 48);
+        rasterize(list, expected, AffineTransform{1, 0, 0, -1, 0, 48}, sampling);
+
+        rt->begin();
+        rt->visit(brush);
+        rt->visit(brush);  // the second stamp reuses the mask
+        rt->end();
+        rasterize(list, expected, AffineTransform{1, 0, 0, -1, 0, 48}, sampling);
+        EXPECT_LE(largestDifference(rt->newImage(), expected), 2) << (sampling == Sampling::Bilinear ? "bilinear" : "nearest");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poses, BrushStamp,
+    ::testing::Values(StampCase{"Upright", {30, 20}, 5, 5, 0, 255},
+                      StampCase{"StretchedUnevenly", {30, 20}, 7, 3, 0, 255},
+                      StampCase{"Faded", {30, 20}, 5, 5, 0, 100},
+                      StampCase{"Mirrored", {31, 24}, -5, 4, 0, 255},
+                      StampCase{"HalfOffTheTopLeft", {3, 46}, 5, 5, 0, 255},
+                      StampCase{"HalfOffTheBottomRight", {62, 1}, 5, 5, 0, 255},
+                      StampCase{"WhollyOff", {200, -90}, 5, 5, 0, 255},
+                      // Not upright: the rasteriser draws it, exactly as before.
+                      StampCase{"Rotated", {30, 20}, 5, 5, 30, 255},
+                      StampCase{"QuarterTurned", {30, 20}, 5, 3, 90, 255}),
+    [](const ::testing::TestParamInfo<StampCase>& p) { return std::string(p.param.name); });
+
+TEST(RenderTexture, AStampOffThePixelGridLandsOnTheNearestWholePixels) {
+    Stage s;
+    writeDisc(s);
+    auto stamped = [&](Vec2 at) {
+        RenderTexture* rt = RenderTexture::create(64, 48);
+        rt->getTexture()->setImage(patterned(64, 48));
+        Sprite* brush = Sprite::create("disc.png");
+        brush->setBlendFunc(BlendFunc::erase());
+        brush->setScale(5);
+        brush->setPosition(at);
+        rt->begin();
+        rt->visit(brush);
+        rt->end();
+        return rt->newImage();
+    };
+    EXPECT_EQ(largestDifference(stamped({30.3f, 20.2f}), stamped({30, 20})), 0);
+    EXPECT_GT(largestDifference(stamped({31, 20}), stamped({30, 20})), 0);
+}
+
+// Erases and other draws collected together land in the order they were made.
+TEST(RenderTexture, ErasesBetweenDrawsKeepTheirOrder) {
+    Stage s;
+    s.writeSolidPicture("stamp.png", 6, 6, kWhite);
+    s.writeSolidPicture("block.png", 20, 20, kGreen);
+    RenderTexture* rt = RenderTexture::create(64, 48);
+    Sprite* block = Sprite::create("block.png");
+    block->setPosition(32, 24);
+    Sprite* brush = Sprite::create("stamp.png");
+    brush->setBlendFunc(BlendFunc::erase());
+    brush->setScale(5);
+    brush->setPosition(32, 24);
+    rt->begin();
+    rt->visit(block);
+    rt->visit(brush);
+    block->setPosition(40, 24);
+    rt->visit(block);
+    rt->end();
+    Image img = rt->newImage();
+    EXPECT_EQ(pixel(img, 27, 24).a, 0) << "erased after the first block";
+    EXPECT_EQ(pixel(img, 40, 24), kGreen) << "the second block drawn over the erased hole";
+    EXPECT_EQ(pixel(img, 5, 5), kClear);
 }

@@ -59,13 +59,16 @@ void quad(DrawList& list, Texture* t, float x0, float y0, float x1, float y1, st
     list.addQuad(t, blend, v);
 }
 
-FramePlan plan(const DrawList& list, const void* sharedPage = nullptr) {
+FramePlan plan(const DrawList& list, const void* sharedPage = nullptr, float yOffset = 0) {
     FramePlan p;
-    p.build(list, kDesign, 100, 200, [&](Texture* t) {
-        TexturePlacement at;
-        at.page = sharedPage ? sharedPage : t;
-        return at;
-    });
+    p.build(
+        list, kDesign, 100, 200,
+        [&](Texture* t) {
+            TexturePlacement at;
+            at.page = sharedPage ? sharedPage : t;
+            return at;
+        },
+        yOffset);
     return p;
 }
 
@@ -122,6 +125,31 @@ TEST(FramePlan, AnOpaqueFullFramePictureHidesWhatIsUnderIt) {
     EXPECT_EQ(p.batches()[0].texture, cover.get());
     EXPECT_TRUE(p.batches()[0].opaque);
     EXPECT_EQ(p.batches()[1].texture, over.get());
+}
+
+// GL's frames are drawn a 256th of a pixel up: a picture exactly the frame's
+// size still covers every pixel centre, and one a little short still does not.
+TEST(FramePlan, CoveringIsJudgedAtPixelCentres) {
+    struct Cover {
+        const char* name;
+        float y0, y1, yOffset;
+        bool hides;
+    };
+    const Cover covers[] = {
+        {"the frame exactly", 0, 200, 0, true},
+        {"the frame exactly, drawn a hair up", 0, 200, -1.0f / 256.0f, true},
+        {"short of the bottom row's centre", 0.6f, 200, 0, false},
+        {"short of the top row's centre", 0, 199.4f, 0, false},
+        {"past the bottom row's centre", 0.4f, 200, 0, true},
+    };
+    for (const Cover& c : covers) {
+        auto under = picture(4, 4, solid), cover = picture(4, 4, solid);
+        DrawList list;
+        quad(list, under.get(), 10, 10, 20, 20);
+        quad(list, cover.get(), 0, c.y0, 100, c.y1);
+        FramePlan p = plan(list, nullptr, c.yOffset);
+        EXPECT_EQ(p.batches().size(), c.hides ? 1u : 2u) << c.name;
+    }
 }
 
 TEST(FramePlan, APictureThatLetsAnythingThroughHidesNothing) {
@@ -223,6 +251,44 @@ TEST(FramePlan, NeighboursOnOnePageShareABatch) {
     FramePlan shared = plan(list, &page);
     ASSERT_EQ(shared.batches().size(), 1u);
     EXPECT_EQ(shared.batches()[0].vertexCount, 12u);
+}
+
+// Exact: a texel to a pixel, each pixel centre on a texel centre, so nearest
+// sampling draws what linear would; anything else keeps linear sampling.
+TEST(FramePlan, OnlyQuadsOnTheTexelGridAreExact) {
+    struct Row {
+        const char* name;
+        float x0, y0, x1, y1;
+        bool flipX;
+        float yOffset;
+        bool exact;
+    };
+    const Row rows[] = {
+        {"a texel a pixel on whole pixels", 10, 10, 20, 20, false, 0, true},
+        {"mirrored", 10, 10, 20, 20, true, 0, true},
+        {"drawn a hair up", 10, 10, 20, 20, false, -1.0f / 256.0f, true},
+        {"half a pixel off", 10.5f, 10, 20.5f, 20, false, 0, false},
+        {"scaled up", 10, 10, 30, 30, false, 0, false},
+        {"squeezed", 10, 10, 20, 19, false, 0, false},
+    };
+    auto t = picture(10, 10, middle);  // trimmed to texels 3..7 x 1..9, still on the grid
+    for (const Row& r : rows) {
+        DrawList list;
+        quad(list, t.get(), r.x0, r.y0, r.x1, r.y1, 255, BlendFunc::alpha(), r.flipX);
+        FramePlan p = plan(list, nullptr, r.yOffset);
+        ASSERT_EQ(p.batches().size(), 1u) << r.name;
+        EXPECT_EQ(p.batches()[0].exact, r.exact) << r.name;
+    }
+    // A turned quad is never exact, and splits from exact neighbours.
+    DrawList list;
+    quad(list, t.get(), 10, 10, 20, 20);
+    Color4B c{255, 255, 255, 255};
+    DrawVertex turned[4] = {{{40, 10}, {0, 1}, c}, {{40, 20}, {1, 1}, c}, {{30, 20}, {1, 0}, c}, {{30, 10}, {0, 0}, c}};
+    list.addQuad(t.get(), BlendFunc::alpha(), turned);
+    FramePlan p = plan(list);
+    ASSERT_EQ(p.batches().size(), 2u);
+    EXPECT_TRUE(p.batches()[0].exact);
+    EXPECT_FALSE(p.batches()[1].exact);
 }
 
 TEST(Texture, DroppedPixelsAreMadeAgainWhenRead) {

@@ -237,6 +237,104 @@ TEST_P(DriverTest, WindowedRendererDrawsAndReadsBack) {
     EXPECT_TRUE(render_test::near(render_test::pixel(*shot, 96, 128), kBlack, 4));
 }
 
+// On the texel grid a picture is sampled nearest, scaled it is filtered; the
+// one picture drawn both ways in a frame, in either order, gets each its own.
+TEST_P(DriverTest, APictureOnTheGridAndScaledInOneFrameSamplesEachItsOwnWay) {
+    render_test::TestEngine env;
+    auto renderer = engine::SdlRenderer::createOffscreen(768, 1024, GetParam());
+    ASSERT_TRUE(renderer);
+    engine::RefPtr<engine::Texture> edge(new engine::Texture("edge", render_test::paint(2, 1, [](int x, int) {
+        return x == 0 ? engine::Color4B{0, 0, 0, 255} : engine::Color4B{255, 255, 255, 255};
+    })));
+    edge->release();
+    for (bool scaledFirst : {true, false}) {
+        engine::Scene* scene = engine::Scene::create();
+        engine::Sprite* exact = engine::Sprite::createWithTexture(edge.get());
+        engine::Sprite* scaled = engine::Sprite::createWithTexture(edge.get());
+        exact->setAnchorPoint({0, 0});
+        exact->setPosition(100, 500);
+        scaled->setAnchorPoint({0, 0});
+        scaled->setPosition(300, 500);
+        scaled->setScale(8);
+        scene->addChild(exact, scaledFirst ? 1 : 0);
+        scene->addChild(scaled, scaledFirst ? 0 : 1);
+        renderer->drawFrame(scene);
+        auto shot = renderer->capture();
+        ASSERT_TRUE(shot);
+        const int row = 1024 - 500 - 1;
+        EXPECT_EQ(render_test::pixel(*shot, 100, row).r, 0) << scaledFirst;
+        EXPECT_EQ(render_test::pixel(*shot, 101, row).r, 255) << scaledFirst;
+        const int between = render_test::pixel(*shot, 308, row - 2).r;
+        EXPECT_GT(between, 40) << "filtered across the texel edge; " << scaledFirst;
+        EXPECT_LT(between, 215) << "filtered across the texel edge; " << scaledFirst;
+        env.engine().releasePool().drain();
+    }
+}
+
+// A frame drawn over the last one redraws only where they differ, and must
+// come out as the same frame drawn whole: moves across a scaled picture, a
+// turned one and the frame's edge, a fade, a picture gone.
+TEST_P(DriverTest, AFrameDrawnOverTheLastIsTheFrameDrawnWhole) {
+    render_test::TestEngine env;
+    // A texel to a pixel, as the game's frames are.
+    auto over = engine::SdlRenderer::createOffscreen(768, 1024, GetParam());
+    ASSERT_TRUE(over);
+    auto stripes = [](int w, int h) {
+        return render_test::paint(w, h, [](int x, int y) {
+            return engine::Color4B{static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 53),
+                                   static_cast<std::uint8_t>((x + y) * 11), static_cast<std::uint8_t>(120 + (x * y) % 136)};
+        });
+    };
+    engine::RefPtr<engine::Texture> room(new engine::Texture("room", render_test::paint(768, 1024, [](int x, int y) {
+        return engine::Color4B{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y / 4), 90, 255};
+    })));
+    engine::RefPtr<engine::Texture> small(new engine::Texture("small", stripes(7, 5)));
+    room->release();
+    small->release();
+    engine::Scene* scene = engine::Scene::create();
+    auto add = [&](engine::Texture* t, engine::Vec2 at, float scale, float turn) {
+        engine::Sprite* s = engine::Sprite::createWithTexture(t);
+        s->setPosition(at);
+        s->setScale(scale);
+        s->setRotation(turn);
+        scene->addChild(s);
+        return s;
+    };
+    add(room.get(), {384, 512}, 1, 0);
+    engine::Sprite* scaled = add(small.get(), {300, 400}, 30, 0);
+    engine::Sprite* turned = add(small.get(), {500, 600}, 12, 30);
+    engine::Sprite* mover = add(small.get(), {200, 300}, 4, 0);
+    engine::Sprite* edge = add(small.get(), {10, 900}, 6, 0);
+    engine::Sprite* going = add(small.get(), {600, 200}, 5, 0);
+    over->drawFrame(scene);
+
+    const std::function<void()> changes[] = {
+        [&] { mover->setPosition(310, 380); },  // onto the scaled picture
+        [&] { mover->setPosition(500, 590); },  // onto the turned one
+        [&] { edge->setPosition(-5, 905); },    // over the frame's edge
+        [&] { turned->setOpacity(90); },
+        [&] { going->removeFromParent(); },
+        [&] { scaled->setScale(31); },
+        [] {},
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        over->drawFrame(scene);
+        auto a = over->capture();
+        if (over->redrawsChangesOnly()) {
+            EXPECT_LT(over->redrawnPixels(), 768.0 * 1024 * 0.6) << "change " << i;
+        }
+        over->forgetLastFrame();
+        over->drawFrame(scene);
+        auto b = over->capture();
+        ASSERT_TRUE(a && b);
+        int differing = 0;
+        for (std::size_t k = 0; k < a->rgba.size(); ++k) differing += a->rgba[k] != b->rgba[k];
+        EXPECT_EQ(differing, 0) << "change " << i;
+    }
+    env.engine().releasePool().drain();
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverTest, ::testing::Values(RenderDriver::OpenGL, RenderDriver::Software),
                          [](const auto& p) { return p.param == RenderDriver::OpenGL ? "GL" : "Software"; });
 

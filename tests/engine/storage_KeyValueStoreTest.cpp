@@ -95,6 +95,57 @@ TEST(KeyValueStore, AFramesWritesAreOneWriteOnDiskBeforeTheNextFrameBegins) {
     EXPECT_EQ(rec.count("store.flush"), 1u);
 }
 
+// A launch sets the same values every time: the file that already holds them
+// is left alone (no fsync on the way to the first frame), yet the flush is reported.
+TEST(KeyValueStore, AFileThatAlreadyHoldsTheValuesIsNotWrittenAgain) {
+    struct Case {
+        const char* name;
+        void (*between)(const std::string& path);  // what happens to the file before the second run
+        const char* level;                          // the value the second run writes
+        bool written;
+    };
+    const Case cases[] = {
+        {"the same values", [](const std::string&) {}, "three", false},
+        {"a changed value", [](const std::string&) {}, "four", true},
+        {"the file removed meanwhile", [](const std::string& path) { fs::remove(path); }, "three", true},
+        {"the file cut short meanwhile", [](const std::string& path) { fs::resize_file(path, 3); }, "three", true},
+    };
+    auto inode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir / "store.json";
+        {
+            KeyValueStore first(path);
+            first.setStringForKey("level", "three");
+            first.setBoolForKey("sound", true);
+        }
+        const std::string before = readText(path);
+        c.between(path);
+        const auto node = inode(path);
+        RecordingEngine rec;
+        {
+            KeyValueStore second(path);
+            second.setBoolForKey("sound", true);
+            second.setStringForKey("level", c.level);
+            second.beginFlush();
+            second.finishFlush();
+            EXPECT_EQ(rec.count("store.flush"), 1u);
+            second.beginFlush();  // nothing new: nothing to report
+            second.finishFlush();
+            EXPECT_EQ(rec.count("store.flush"), 1u);
+        }
+        EXPECT_EQ(inode(path) != node, c.written);
+        EXPECT_EQ(KeyValueStore(path).getStringForKey("level"), c.level);
+        if (!c.written) {
+            EXPECT_EQ(readText(path), before);
+        }
+    }
+}
+
 TEST(KeyValueStore, FileIsReadableTypedJson) {
     TempDir dir;
     const std::string path = dir / "store.json";

@@ -218,6 +218,42 @@ TEST(ClockSum, SixtySixtiethsMakeSixtyFrames) {
 
 // Inputs fed by hand, recorded as a script, and the script played again on a
 // fresh engine: the same inputs reach the game on the same frames.
+// The window closes right after the last frame of a script that ends waiting;
+// it must never close a frame early, with a gesture's up or an expect still to come.
+TEST_F(FeedFixture, AScriptEndsAfterItsLastFrameOnlyWhenNothingIsLeft) {
+    struct Case {
+        const char* script;
+        std::vector<bool> lastFrame;  // asked after each frame the script asks for
+    };
+    const Case cases[] = {
+        {"wait 0.02\n", {true}},
+        {"wait 0.05\n", {false, false, true}},
+        {"wait 0.02\nwait 0.02\n", {false, true}},
+        {"tap 10 10\n", {false}},  // the up comes with the next advance
+        {"wait 0.02\nexpect scene\n", {false}},
+        {"hold 10 10 0.05\n", {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        sim::ParseResult parsed = sim::parseScript(c.script);
+        ASSERT_TRUE(parsed.ok());
+        std::ostringstream messages;
+        sim::ExpectWindow expects;
+        sim::PlayContext context{feed_, expects, messages, nullptr};
+        sim::ScriptPlayer player(parsed.commands, "case");
+        std::vector<bool> seenLast;
+        while (player.advance(context) == sim::ScriptPlayer::Next::Frame) {
+            engine_.step();
+            seenLast.push_back(player.endsAfterThisFrame());
+            if (seenLast.back()) {
+                EXPECT_NE(player.advance(context), sim::ScriptPlayer::Next::Frame);
+                break;
+            }
+        }
+        EXPECT_EQ(seenLast, c.lastFrame);
+    }
+}
+
 TEST(InputRecording, ReplaysToTheSameInputsOnTheSameFrames) {
     TempDir dir;
     auto run = [&](const std::function<void(engine::Engine&, sim::InputFeed&)>& feed) {

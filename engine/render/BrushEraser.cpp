@@ -1,0 +1,161 @@
+// The mask is sampled as the rasteriser samples a quad's picture at pixel
+// centres, so each byte is what the rasteriser would keep of a full channel;
+// a stamp then rounds channel x keep / 255 to the nearest byte.
+#include "engine/render/BrushEraser.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+bool near(float a, float b) { return std::abs(a - b) < 1.0f / 256.0f; }
+
+// out = round(out x keep / 255) for each byte: (t + (t >> 8)) >> 8 with t = out x keep + 128.
+void keepOf(std::uint8_t* out, const std::uint8_t* keep, int count) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    auto scale = [&](__m128i d, __m128i m) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, m), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; k + 16 <= count; k += 16) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+        // Under a sweep most of the brush passes over what it has already cleared.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(d, zero)) == 0xFFFF) continue;
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + k));
+        const __m128i lo = scale(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(m, zero));
+        const __m128i hi = scale(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(m, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; k < count; ++k) {
+        const unsigned t = unsigned{out[k]} * keep[k] + 128;
+        out[k] = static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+    }
+}
+
+}  // namespace
+
+bool BrushEraser::erase(const DrawVertex* six, Texture* texture, Image& target, const AffineTransform& toPixels,
+                        Sampling sampling) {
+    if (!texture || !texture->image().isValid() || !target.isValid()) return false;
+    const DrawVertex c[4] = {six[0], six[1], six[2], six[5]};
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) {
+        p[i] = toPixels.apply(c[i].position);
+        if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y) || std::abs(p[i].x) > 1e7f || std::abs(p[i].y) > 1e7f)
+            return false;
+        if (!(c[i].color == c[0].color)) return false;
+    }
+    // Upright: the sides run along the pixel rows and columns, and so do the picture's.
+    if (!near(p[0].y, p[1].y) || !near(p[2].y, p[3].y) || !near(p[0].x, p[3].x) || !near(p[1].x, p[2].x)) return false;
+    if (c[0].uv.y != c[1].uv.y || c[2].uv.y != c[3].uv.y || c[0].uv.x != c[3].uv.x || c[1].uv.x != c[2].uv.x)
+        return false;
+
+    const float minX = std::min(p[0].x, p[1].x), maxX = std::max(p[0].x, p[1].x);
+    const float minY = std::min(p[0].y, p[3].y), maxY = std::max(p[0].y, p[3].y);
+    // Pixel i is covered when its centre i + 1/2 lies within [min, max).
+    const int x0 = static_cast<int>(std::lround(minX)), x1 = static_cast<int>(std::lround(maxX));
+    const int y0 = static_cast<int>(std::lround(minY)), y1 = static_cast<int>(std::lround(maxY));
+    if (x1 <= x0 || y1 <= y0) return true;  // covers no pixel centre
+
+    Key key;
+    key.texture = texture;
+    key.version = texture->version();
+    key.width = x1 - x0;
+    key.height = y1 - y0;
+    for (int i = 0; i < 4; ++i) {
+        key.u[i] = c[i].uv.x;
+        key.v[i] = c[i].uv.y;
+        key.right[i] = p[i].x > minX;
+        key.below[i] = p[i].y > minY;
+    }
+    key.alpha = c[0].color.a;
+    key.sampling = sampling;
+    if (!made_ || !(key == key_)) makeMask(key);
+
+    const int fromX = std::max(x0, 0), toX = std::min(x1, target.width);
+    const int fromY = std::max(y0, 0), toY = std::min(y1, target.height);
+    for (int y = fromY; y < toY; ++y) {
+        const int row = y - y0;
+        // The bytes of this row that change anything, cut to the target.
+        const int first = std::max(rowSpans_[row].first, (fromX - x0) * 4);
+        const int last = std::min(rowSpans_[row].second, (toX - x0) * 4);
+        if (first >= last) continue;
+        const std::uint8_t* keep = &keep_.rgba[static_cast<std::size_t>(row) * keep_.width * 4];
+        // x0 * 4 + first lies at or right of the target's first byte of the row.
+        std::uint8_t* out = &target.rgba[static_cast<std::size_t>(y) * target.width * 4 + std::size_t(x0 * 4 + first)];
+        keepOf(out, keep + first, last - first);
+    }
+    return true;
+}
+
+void BrushEraser::makeMask(const Key& key) {
+    key_ = key;
+    made_ = true;
+    keep_.width = key.width;
+    keep_.height = key.height;
+    keep_.rgba.assign(static_cast<std::size_t>(key.width) * key.height * 4, 255);
+
+    // The texel pairs and weights of every column and row, as the rasteriser
+    // samples at pixel centres; the picture's corner at the quad's left or top.
+    const Image& img = key.texture->image();
+    auto at = [](const bool* far, const float* coord, bool wantFar) {
+        for (int i = 0; i < 4; ++i)
+            if (far[i] == wantFar) return coord[i];
+        return coord[0];
+    };
+    const float uLeft = at(key.right, key.u, false), uRight = at(key.right, key.u, true);
+    const float vTop = at(key.below, key.v, false), vBottom = at(key.below, key.v, true);
+    struct Tap {
+        int first, second, weight;  // weight of the second, of 256
+    };
+    auto taps = [&](int count, float from, float to, int texels) {
+        std::vector<Tap> out(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const float f = (from + (to - from) * ((static_cast<float>(i) + 0.5f) / static_cast<float>(count))) *
+                            static_cast<float>(texels);
+            if (key.sampling == Sampling::Nearest) {
+                const int t = std::clamp(static_cast<int>(std::floor(f)), 0, texels - 1);
+                out[i] = {t, t, 0};
+                continue;
+            }
+            const int sub = static_cast<int>(std::floor(std::clamp((f - 0.5f) * 256, -1e8f, 1e8f)));
+            out[i] = {std::clamp(sub >> 8, 0, texels - 1), std::clamp((sub >> 8) + 1, 0, texels - 1), sub & 255};
+        }
+        return out;
+    };
+    const std::vector<Tap> columns = taps(key.width, uLeft, uRight, img.width);
+    const std::vector<Tap> rows = taps(key.height, vTop, vBottom, img.height);
+    const float colourAlpha = static_cast<float>(key.alpha) / 255.0f;
+    auto alphaAt = [&](int x, int y) { return img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4 + 3]; };
+
+    rowSpans_.assign(static_cast<std::size_t>(key.height), {0, 0});
+    for (int y = 0; y < key.height; ++y) {
+        const Tap& r = rows[y];
+        std::uint8_t* row = &keep_.rgba[static_cast<std::size_t>(y) * key.width * 4];
+        int first = key.width * 4, last = 0;
+        for (int x = 0; x < key.width; ++x) {
+            const Tap& c = columns[x];
+            const int upper = alphaAt(c.first, r.first) * (256 - c.weight) + alphaAt(c.second, r.first) * c.weight;
+            const int lower = alphaAt(c.first, r.second) * (256 - c.weight) + alphaAt(c.second, r.second) * c.weight;
+            const float alpha = static_cast<float>(upper * (256 - r.weight) + lower * r.weight) *
+                                (1.0f / (255.0f * 65536.0f)) * colourAlpha;
+            const auto keep = static_cast<std::uint8_t>(std::clamp(1.0f - alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+            if (keep == 255) continue;
+            std::fill_n(row + x * 4, 4, keep);
+            first = std::min(first, x * 4);
+            last = x * 4 + 4;
+        }
+        rowSpans_[y] = {first, std::max(first, last)};
+    }
+}
+
+}  // namespace engine
