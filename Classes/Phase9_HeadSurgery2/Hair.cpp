@@ -11,6 +11,7 @@
 #include "Phase9_HeadSurgery2/DragRules.h"
 #include "Phase9_HeadSurgery2/Head2Data.h"
 #include "SettingPanel.h"
+#include "TipProbe.h"
 #include "engine/actions/Actions.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/RenderTexture.h"
@@ -70,6 +71,8 @@ constexpr int kMostSamples = 24;
 
 void Phase9_HeadSurgery2::trimAlong(engine::Vec2 current, engine::Vec2 previous) {
     eraserBrush->setScale(head2::kBrushScale);
+    // The trimmer's working end is the brush's first sample, under the finger now.
+    TipProbe::report(movingTrimmer, drag_tool::convertBetween(this, current + head2::kBrushShift, panelLayer));
     const float d = current.distance(previous);
     if (hairLayer) {
         hairLayer->begin();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -86,16 +87,29 @@ std::vector<Tip> tipsOf(const std::string& level, const std::string& script) {
     return tips;
 }
 
-// Whether the picture is drawn within the radius of the point (fractions, y up).
-bool drawnNear(const engine::Image& p, float fx, float fy, float radius) {
+// Whether a pixel within the radius of the point (fractions, y up) is one the test wants.
+template <class Wanted>
+bool anyPixelNear(const engine::Image& p, float fx, float fy, float radius, Wanted wanted) {
     const float cx = fx * p.width, cy = (1 - fy) * p.height;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
             if (std::hypot(x + 0.5f - cx, y + 0.5f - cy) <= radius &&
-                p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4 + 3] >= 128)
+                wanted(&p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4]))
                 return true;
     return false;
 }
+
+// Whether the picture is drawn (not see-through) there.
+bool drawnNear(const engine::Image& p, float fx, float fy, float radius) {
+    return anyPixelNear(p, fx, fy, radius, [](const std::uint8_t* c) { return c[3] >= 128; });
+}
+
+// Whether its light blade (each channel at least 170, not the handle's teal) shows there.
+bool bladeNear(const engine::Image& p, float fx, float fy, float radius) {
+    return anyPixelNear(p, fx, fy, radius,
+                        [](const std::uint8_t* c) { return c[3] >= 128 && c[0] >= 170 && c[1] >= 170 && c[2] >= 170; });
+}
+
 
 // A level's play; a play that chooses a tool's look names the picture it must hold.
 struct Play {
@@ -107,6 +121,12 @@ struct Play {
 void PrintTo(const Play& p, std::ostream* os) { *os << p.level << '/' << p.script; }
 
 class TipsOnThePictures : public testing::TestWithParam<Play> {};
+
+// Tools that act over a broad head: a tip anywhere near the drawing is not
+// enough, the head itself (its blade) is drawn within this many pixels of it.
+const std::map<std::pair<std::string, std::string>, float> kHeadsAtTheTip = {
+    {{"level9", "Move_trimmer.png"}, 20},
+};
 
 // Tips no picture of its listed size can draw: the picture is shared with
 // levels that hold it elsewhere, or the level's tip follows the picture's
@@ -153,6 +173,14 @@ TEST_P(TipsOnThePictures, EachHeldToolsTipIsWhereItsPictureDrawsIt) {
             EXPECT_TRUE(drawn) << (inside ? "nothing drawn there" : "outside its picture");
         else
             EXPECT_FALSE(drawn) << "drawn there now: take it off the list (" << known->second << ")";
+        if (const auto head = kHeadsAtTheTip.find({level, t.picture}); head != kHeadsAtTheTip.end()) {
+            EXPECT_TRUE(inside && bladeNear(*picture, t.x, t.y, head->second)) << "its head is not drawn at the tip";
+        }
+    }
+    for (const auto& [key, radius] : kHeadsAtTheTip) {
+        if (key.first != level) continue;
+        EXPECT_TRUE(std::any_of(tips.begin(), tips.end(), [&](const Tip& t) { return t.picture == key.second; }))
+            << key.second << ": its tip was never reported";
     }
 }
 
