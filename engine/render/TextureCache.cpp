@@ -136,11 +136,12 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeUnusedLargeTextures() {
-    std::erase_if(textures_, [](const auto& entry) {
+    const auto gone = std::erase_if(textures_, [](const auto& entry) {
         const Texture& t = *entry.second;
         return t.referenceCount() == 1 && !t.atlasSpot() && t.getPixelsWide() * t.getPixelsHigh() >= kLargePixels;
     });
-    dropAheadOfGone();
+    // Called every frame: the shelf is looked at only when something went.
+    if (gone) dropAheadOfGone();
 }
 
 void TextureCache::removeTextureForKey(const std::string& name) {
