@@ -1,11 +1,25 @@
 #include "RenderedFrames.h"
 
 #include <stdlib.h>
+#include <time.h>
+
+#include <fstream>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/scenes/SceneManager.h"
 
 namespace sim {
+
+RenderedFrames::RenderedFrames(std::unique_ptr<engine::SdlRenderer> renderer) : renderer_(std::move(renderer)) {
+    const char* note = std::getenv("SURGERY_FIRST_PRESENT");
+    if (!note || !*note) return;
+    renderer_->setFirstPresentHook([path = std::string(note)] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::ofstream(path, std::ios::trunc) << static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec << '\n';
+    });
+}
 
 void useOffscreenVideo() { ::setenv("SDL_VIDEODRIVER", "offscreen", 0); }
 

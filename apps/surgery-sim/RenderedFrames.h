@@ -38,7 +38,9 @@ public:
     // A hidden window of SDL's offscreen video driver when SDL_VIDEODRIVER says
     // so (useOffscreenVideo()), or null when SDL can give no renderer (logged).
     static std::unique_ptr<RenderedFrames> open(engine::RenderDriver wanted = engine::RenderDriver::OpenGL);
-    explicit RenderedFrames(std::unique_ptr<engine::SdlRenderer> renderer) : renderer_(std::move(renderer)) {}
+    // With SURGERY_FIRST_PRESENT naming a file, the moment the first frame is
+    // shown (CLOCK_REALTIME nanoseconds) is written there, for the launch bench.
+    explicit RenderedFrames(std::unique_ptr<engine::SdlRenderer> renderer);
 
     // The frames must outlive the engine they are attached to.
     void attach(engine::Engine& engine, bool drawEveryFrame = false);

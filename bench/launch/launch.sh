@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Launch to the first drawn frame against its floor, a minimal SDL program
 # that opens the same window and presents one frame: headless (SDL's
-# offscreen driver) and in a window under Xvfb. Runs alternate, and each
-# figure is the median of RUNS. Goal: at most 1.1 times the floor.
+# offscreen driver) and in a window under Xvfb. Each program writes the
+# moment of its first present (SURGERY_FIRST_PRESENT names the file); a launch
+# is timed from just before its exec to that moment, so what a program does
+# after its first frame, its exit included, does not count. The whole run, to
+# the exit, is shown too. Runs alternate, and each figure is the median of
+# RUNS. Goal: the first frame at most 1.1 times the floor's.
 # usage: launch.sh BUILD ASSETS [RUNS]
 set -euo pipefail
 build=$1 assets=$2 runs=${3:-15}
@@ -11,17 +15,28 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'wait 0.02\n' >"$work/one-frame.script"
 
-# Milliseconds a command takes, from its start to its exit.
+# Microseconds from just before the command's exec to its first present and
+# to its exit, as "FIRST WHOLE".
 took() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1 || { echo "launch bench: $* failed" >&2; exit 1; }
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000))
+  local note=$work/first-present start end first
+  rm -f "$note"
+  start=${EPOCHREALTIME/./}
+  SURGERY_FIRST_PRESENT=$note "$@" >/dev/null 2>&1 || { echo "launch bench: $* failed" >&2; exit 1; }
+  end=${EPOCHREALTIME/./}
+  [ -s "$note" ] || { echo "launch bench: $* showed no frame" >&2; exit 1; }
+  first=$(($(<"$note") / 1000))
+  echo "$((first - start)) $((end - start))"
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] / 1000 }'; }
+# The median of column COLUMN, in milliseconds.
+median() { cut -d' ' -f"$1" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] / 1000 }'; }
 
-# compare NAME FLOOR_CMD... -- GAME_CMD...
+row() {  # WHERE WHAT FLOOR GAME GOAL
+  awk -v n="$1" -v w="$2" -v f="$3" -v g="$4" -v goal="$5" 'BEGIN {
+    r = g / f
+    printf "%-10s %-12s %10.1f %10.1f %8.2f %s\n", n, w, f, g, r, goal == "" ? "" : r <= goal ? "met" : "NOT MET" }'
+}
+
+# compare WHERE FLOOR_CMD... -- GAME_CMD...
 compare() {
   local name=$1; shift
   local floor=() game=()
@@ -33,15 +48,12 @@ compare() {
     took "${floor[@]}" >>"$work/floor"
     took "${game[@]}" >>"$work/game"
   done
-  local f g
-  f=$(median <"$work/floor") g=$(median <"$work/game")
-  awk -v n="$name" -v f="$f" -v g="$g" 'BEGIN {
-    r = g / f
-    printf "%-10s %12.1f %12.1f %8.2f %s\n", n, f, g, r, r <= 1.1 ? "met" : "NOT MET" }'
+  row "$name" "first frame" "$(median 1 <"$work/floor")" "$(median 1 <"$work/game")" 1.1
+  row "$name" "to exit" "$(median 2 <"$work/floor")" "$(median 2 <"$work/game")" ""
 }
 
-echo "Launch to the first drawn frame (median of $runs runs each, alternating)"
-printf '%-10s %12s %12s %8s %s\n' "where" "floor ms" "game ms" "x floor" "goal: at most 1.1"
+echo "Launch to the first drawn frame (median of $runs runs each, alternating; load $(cut -d' ' -f1 /proc/loadavg))"
+printf '%-10s %-12s %10s %10s %8s %s\n' "where" "until" "floor ms" "game ms" "x floor" "goal: first frame at most 1.1"
 compare headless env SDL_VIDEODRIVER=offscreen "$build/bench/minimal-window" 768 1024 --hidden -- \
   env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$build/apps/surgery-sim" --draw-every-frame \
   --script "$work/one-frame.script" --assets "$assets" --data "$work/data"

@@ -1,8 +1,11 @@
 // The floor of a launch: a minimal SDL program that opens the game's window
 // (the size given, on OpenGL) and presents one cleared frame, then quits.
+// With SURGERY_FIRST_PRESENT naming a file it writes there the moment of its
+// present (CLOCK_REALTIME nanoseconds), as the game does.
 //
 // usage: minimal-window WIDTH HEIGHT [--hidden]
 #include <SDL.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,14 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    if (const char* note = std::getenv("SURGERY_FIRST_PRESENT")) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        if (FILE* f = std::fopen(note, "w")) {
+            std::fprintf(f, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fclose(f);
+        }
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/nodes/Scene.h"
@@ -368,6 +369,7 @@ void SdlRenderer::drawList(const DrawList& list) {
     redrawn_ = damage.whole ? static_cast<double>(w) * h : static_cast<double>(damage.pixels());
 
     SDL_RenderPresent(r);
+    if (firstPresent_) std::exchange(firstPresent_, nullptr)();
     last_.keep(plan_);
     frameWidth_ = w;
     frameHeight_ = h;

@@ -8,6 +8,7 @@
 // boxes where it differs from the last.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -58,6 +59,8 @@ public:
     // Pixels of the frame the last draw redrew (all of them, or its changed boxes).
     double redrawnPixels() const { return redrawn_; }
     bool redrawsChangesOnly() const { return redrawsPart_; }
+    // Runs once, just after the first frame is shown (the launch is timed to it).
+    void setFirstPresentHook(std::function<void()> hook) { firstPresent_ = std::move(hook); }
     // The next frame is drawn whole (as after anything drawn around this renderer).
     void forgetLastFrame() { last_.forget(); }
     // The last frame, upright, RGBA; nullopt before the first frame or when reading fails.
@@ -106,6 +109,7 @@ private:
     FrameRecord last_;      // the frame in the back buffer
     FrameRecord prepared_;  // the last frame prepared, for its stats
     double redrawn_ = 0;
+    std::function<void()> firstPresent_;
 };
 
 }  // namespace engine
