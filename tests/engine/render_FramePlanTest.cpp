@@ -291,6 +291,36 @@ TEST(FramePlan, OnlyQuadsOnTheTexelGridAreExact) {
     EXPECT_FALSE(p.batches()[1].exact);
 }
 
+// A pixel alone at a row's either end, or at the picture's last row, bounds the
+// box; one texel below full alpha makes a picture not opaque.
+std::uint8_t leftEnd(int x, int y) { return x == 0 && y == 3 ? 1 : 0; }
+std::uint8_t rightEnd(int x, int y) { return x == 6 && y == 0 ? 255 : 0; }
+std::uint8_t lastCorner(int x, int y) { return x == 6 && y == 4 ? 9 : 0; }
+std::uint8_t twoApart(int x, int y) { return (x == 1 && y == 1) || (x == 5 && y == 3) ? 255 : 0; }
+
+TEST(Texture, CoverageIsTheBoxOfEveryTexelWithAlpha) {
+    struct Case {
+        const char* name;
+        std::uint8_t (*alpha)(int, int);
+        bool opaque;
+        int x0, y0, x1, y1;
+    };
+    const Case cases[] = {
+        {"solid", solid, true, 0, 0, 7, 5},        {"almost solid", almostSolid, false, 0, 0, 7, 5},
+        {"clear", clear, false, 0, 0, 0, 0},       {"left end", leftEnd, false, 0, 3, 1, 4},
+        {"right end", rightEnd, false, 6, 0, 7, 1}, {"last corner", lastCorner, false, 6, 4, 7, 5},
+        {"two apart", twoApart, false, 1, 1, 6, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = picture(7, 5, c.alpha);
+        const Texture::Coverage& got = t->coverage();
+        EXPECT_TRUE(got.known);
+        EXPECT_EQ(got.opaque, c.opaque);
+        EXPECT_EQ(std::vector<int>({got.x0, got.y0, got.x1, got.y1}), std::vector<int>({c.x0, c.y0, c.x1, c.y1}));
+    }
+}
+
 TEST(Texture, DroppedPixelsAreMadeAgainWhenRead) {
     int decodes = 0;
     auto t = picture(10, 10, middle, &decodes);
