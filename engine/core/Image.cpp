@@ -55,6 +55,14 @@ std::optional<Image> Image::loadFromMemory(const std::string& bytes) {
     return fromStb(pixels, w, h);
 }
 
+bool Image::probe(const std::string& bytes, int& width, int& height) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
+    int n = 0;
+    auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    return stbi_info_from_memory(data, static_cast<int>(bytes.size()), &width, &height, &n) == 1 && width > 0 &&
+           height > 0;
+}
+
 bool Image::savePngWithoutAlpha(const std::string& path) const {
     if (!isValid()) return false;
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);

@@ -17,6 +17,8 @@ struct Image {
     // PNG, JPEG and whatever else stb_image reads; nullopt when missing, undecodable or of no pixels.
     static std::optional<Image> load(const std::string& path);
     static std::optional<Image> loadFromMemory(const std::string& bytes);
+    // The size a picture's header gives, without decoding it; false when it is no picture stb reads.
+    static bool probe(const std::string& bytes, int& width, int& height);
 
     // False when the image is empty, its pixels do not match its size, or the write fails.
     bool savePngWithoutAlpha(const std::string& path) const;

@@ -71,6 +71,12 @@ std::shared_ptr<const GlyphFont> GlyphFont::parse(const std::string& fnt, Image 
 }
 
 std::shared_ptr<const GlyphFont> GlyphFont::fromFont(const BitmapFont& bitmapFont, Image page) {
+    std::shared_ptr<GlyphFont> font = fromGlyphs(bitmapFont, page.width, page.height);
+    if (font) font->page_ = std::move(page);
+    return font;
+}
+
+std::shared_ptr<GlyphFont> GlyphFont::fromGlyphs(const BitmapFont& bitmapFont, int pageWidth, int pageHeight) {
     auto font = std::make_shared<GlyphFont>();
     font->lineHeight_ = static_cast<int>(bitmapFont.lineHeight);
     font->base_ = static_cast<int>(bitmapFont.base);
@@ -82,15 +88,26 @@ std::shared_ptr<const GlyphFont> GlyphFont::fromFont(const BitmapFont& bitmapFon
                 static_cast<int>(bg.xOffset), static_cast<int>(bg.yOffset), static_cast<int>(bg.xAdvance)};
         if (bg.page != 0 || g.width < 0 || g.height < 0) continue;
         // A glyph reaching outside the page would read past it (compared without a sum that could overflow).
-        if (g.x < 0 || g.y < 0 || g.width > page.width - g.x || g.height > page.height - g.y) continue;
+        if (g.x < 0 || g.y < 0 || g.width > pageWidth - g.x || g.height > pageHeight - g.y) continue;
         font->glyphs_[static_cast<char32_t>(id)] = g;
     }
     // A font with nothing to draw writes no names.
     bool ink = false;
     for (const auto& [id, g] : font->glyphs_) ink = ink || (g.width > 0 && g.height > 0);
     if (font->lineHeight_ <= 0 || !ink) return nullptr;
-    font->page_ = std::move(page);
     return font;
+}
+
+const Image& GlyphFont::page() const {
+    std::call_once(decoded_, [this] {
+        if (pageBytes_.empty()) return;  // given decoded
+        std::optional<Image> decoded = Image::loadFromMemory(pageBytes_);
+        if (decoded) page_ = std::move(*decoded);
+        else
+            logTagged(kTag, "cannot read the page \"%s\" of \"%s\" (not a picture): placeholders carry no names",
+                      pageName_.c_str(), fntName_.c_str());
+    });
+    return page_;
 }
 
 std::shared_ptr<const GlyphFont> GlyphFont::load(const FileLocator& files, const std::string& fntName) {
@@ -113,14 +130,19 @@ std::shared_ptr<const GlyphFont> GlyphFont::load(const FileLocator& files, const
     std::size_t slash = fntName.find_last_of('/');
     if (slash != std::string::npos) pageName = fntName.substr(0, slash + 1) + pageName;
     auto bytes = files.readAsset(pageName);
-    std::optional<Image> page = bytes ? Image::loadFromMemory(*bytes) : std::nullopt;
-    if (!page) {
+    int pageWidth = 0, pageHeight = 0;
+    if (!bytes || !Image::probe(*bytes, pageWidth, pageHeight)) {
         if (report)
             logTagged(kTag, "cannot read the page \"%s\" of \"%s\" (%s): placeholders carry no names",
                       pageName.c_str(), fntName.c_str(), bytes ? "not a picture" : "missing");
         return nullptr;
     }
-    auto font = fromFont(bitmapFont, std::move(*page));
+    std::shared_ptr<GlyphFont> font = fromGlyphs(bitmapFont, pageWidth, pageHeight);
+    if (font) {
+        font->pageBytes_ = std::move(*bytes);
+        font->pageName_ = pageName;
+        font->fntName_ = fntName;
+    }
     if (!font) {
         if (report) logTagged(kTag, "\"%s\" has no usable glyphs: placeholders carry no names", fntName.c_str());
     } else if (!bitmapFont.damage.empty() && report) {
@@ -144,8 +166,9 @@ int GlyphFont::measure(const std::u32string& text) const {
 }
 
 std::uint8_t GlyphFont::coverage(int x, int y) const {
-    if (x < 0 || y < 0 || x >= page_.width || y >= page_.height) return 0;
-    return page_.rgba[(static_cast<std::size_t>(y) * page_.width + x) * 4 + 3];
+    const Image& p = page();
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return 0;
+    return p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4 + 3];
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/core/Image.h"
@@ -27,6 +28,9 @@ public:
     };
 
     // Null (with one log line) when the font or its page is missing or broken.
+    // The page's pixels are decoded when a name is first written: a launch
+    // whose first scene has all its pictures does not wait for them. (A page
+    // that is broken past its header says so then.)
     static std::shared_ptr<const GlyphFont> load(const FileLocator& files, const std::string& fntName = "font.fnt");
     // Null when the description has no usable line height or glyphs.
     static std::shared_ptr<const GlyphFont> parse(const std::string& fnt, Image page);
@@ -43,10 +47,16 @@ public:
     const std::string& pageFile() const { return pageFile_; }
 
 private:
+    static std::shared_ptr<GlyphFont> fromGlyphs(const BitmapFont& font, int pageWidth, int pageHeight);
+    const Image& page() const;
+
     int lineHeight_ = 0, base_ = 0;
     std::string pageFile_;
     std::map<char32_t, Glyph> glyphs_;
-    Image page_;
+    std::string pageBytes_;  // decoded on first use, on whichever thread paints first
+    std::string pageName_, fntName_;  // for the line a page broken past its header gives
+    mutable std::once_flag decoded_;
+    mutable Image page_;
 };
 
 Image paintNamedPlaceholder(const std::string& name, int width, int height, const GlyphFont* font);

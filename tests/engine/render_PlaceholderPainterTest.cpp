@@ -2,6 +2,8 @@
 // the written text easy to find: every letter is a white rectangle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -159,6 +161,24 @@ TEST(PlaceholderInstall, WithoutTheFontTheBoxIsPlainAndSaidOnce) {
     engine::Texture* tex = env.engine().textures().addImage("Nowhere.png");
     int w = tex->getPixelsWide(), h = tex->getPixelsHigh();
     EXPECT_EQ(tex->image().rgba, engine::TextureCache::paintPlaceholder("Nowhere.png", w, h).rgba);
+}
+
+// The page's pixels wait for the first name written; a page broken past its
+// header is said then, once, and the boxes stay plain.
+TEST(PlaceholderInstall, APageBrokenPastItsHeaderIsSaidWhenTheFirstNameIsWritten) {
+    render_test::TestEngine env;
+    writeBlockFont(env);
+    std::filesystem::resize_file(env.assets("font_0.png"), 60);  // the header and a little more
+    engine::installPlaceholderPainter(env.engine());
+    EXPECT_EQ(env.logsTagged("render"), 0u);
+    for (const char* name : {"Nowhere.png", "Elsewhere.png"}) {
+        engine::Texture* tex = env.engine().textures().addImage(name);
+        EXPECT_EQ(lineCount(tex->image()), 0) << name;
+    }
+    const std::pair<std::string, std::string> said{
+        "render", "cannot read the page \"font_0.png\" of \"font.fnt\" (not a picture): placeholders carry no names"};
+    EXPECT_EQ(env.logsTagged("render"), 1u);
+    EXPECT_EQ(std::count(env.logs().begin(), env.logs().end(), said), 1);
 }
 
 // The painter and the labels read one font file: its trouble is one line, whoever reads it first.
