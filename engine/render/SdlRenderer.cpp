@@ -144,6 +144,7 @@ void SdlRenderer::TextureDeleter::operator()(SDL_Texture* t) const { SDL_Destroy
 SdlRenderer::SdlRenderer() : registry_(std::make_shared<Registry>()) {}
 
 SdlRenderer::~SdlRenderer() {
+    SDL_DelEventWatch(&SdlRenderer::watchWindow, this);
     // SDL_DestroyRenderer frees its textures; the handles must not try again.
     for (const void* h : registry_->handles) SDL_DestroyTexture(static_cast<const TextureHandle*>(h)->texture);
     registry_->handles.clear();
@@ -214,7 +215,22 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const std::string& title, int w
         self->redrawsPart_ = true;
     }
     self->registry_->renderer = self->renderer_.get();
+    SDL_AddEventWatch(&SdlRenderer::watchWindow, self.get());
     return self;
+}
+
+int SdlRenderer::watchWindow(void* self, SDL_Event* event) {
+    auto* me = static_cast<SdlRenderer*>(self);
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(me->window_.get())) return 0;
+    switch (event->window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED: me->windowChanged_ = true; break;
+    default: break;
+    }
+    return 0;
 }
 
 int SdlRenderer::pixelWidth() const {
@@ -345,7 +361,8 @@ void SdlRenderer::drawList(const DrawList& list) {
     // Only what changed since the last frame, where the last frame is still
     // there to draw over; the whole frame otherwise.
     FrameDamage damage;
-    if (redrawsPart_ && frameWidth_ == w && frameHeight_ == h) {
+    const bool windowChanged = windowChanged_.exchange(false);
+    if (redrawsPart_ && frameWidth_ == w && frameHeight_ == h && !windowChanged) {
         damage = driver_ == RenderDriver::Software
                      ? last_.damageTo(plan_, [](const PlanPiece&, const PlanBatch& b) { return b.quads && !b.exact; })
                      : last_.damageTo(plan_);
