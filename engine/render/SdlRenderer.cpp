@@ -124,7 +124,11 @@ void keepGlLoaded() {
 
 // Mesa's CPU rasterisers keep the back buffer as it was drawn and pay for
 // every pixel; a GPU may hand back any buffer and draws a whole frame cheaply.
+// Only X11's and the offscreen driver's windows have the one back buffer: a
+// compositor's (Wayland) or a display's (KMS) swap hands back an older one.
 bool drawsOnTheCpu() {
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (!video || (std::strcmp(video, "x11") != 0 && std::strcmp(video, "offscreen") != 0)) return false;
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
