@@ -76,11 +76,14 @@ bool BrushEraser::erase(const DrawVertex* six, Texture* texture, Image& target, 
     key.version = texture->version();
     key.width = x1 - x0;
     key.height = y1 - y0;
+    // Sides told apart by the middle: a quad turned 180 degrees is upright only
+    // within float rounding, its corners on one side a hair apart.
+    const float midX = (minX + maxX) / 2, midY = (minY + maxY) / 2;
     for (int i = 0; i < 4; ++i) {
         key.u[i] = c[i].uv.x;
         key.v[i] = c[i].uv.y;
-        key.right[i] = p[i].x > minX;
-        key.below[i] = p[i].y > minY;
+        key.right[i] = p[i].x > midX;
+        key.below[i] = p[i].y > midY;
     }
     key.alpha = c[0].color.a;
     key.sampling = sampling;

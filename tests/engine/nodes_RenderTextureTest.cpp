@@ -324,6 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StampCase{"StretchedUnevenly", {30, 20}, 7, 3, 0, 255},
                       StampCase{"Faded", {30, 20}, 5, 5, 0, 100},
                       StampCase{"Mirrored", {31, 24}, -5, 4, 0, 255},
+                      // Upright but for float rounding: a skew of a millionth of a pixel.
+                      StampCase{"HalfTurned", {31, 24}, 4, 5, 180, 255},
+                      StampCase{"HalfTurnedBack", {30, 20}, 5, 4, -180, 255},
                       StampCase{"HalfOffTheTopLeft", {3, 46}, 5, 5, 0, 255},
                       StampCase{"HalfOffTheBottomRight", {62, 1}, 5, 5, 0, 255},
                       StampCase{"WhollyOff", {200, -90}, 5, 5, 0, 255},
