@@ -225,6 +225,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const std::string& title, int w
 
 int SdlRenderer::watchWindow(void* self, SDL_Event* event) {
     auto* me = static_cast<SdlRenderer*>(self);
+    // A driver that lost its buffers says so for every window.
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) me->windowChanged_ = true;
     if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(me->window_.get())) return 0;
     switch (event->window.event) {
     case SDL_WINDOWEVENT_SHOWN:

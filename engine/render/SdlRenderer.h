@@ -93,7 +93,7 @@ private:
     void planList(const DrawList& list);
     void drawSoftware(SDL_Texture* texture, const PlanVertex* vertices, const PlanBatch& batch);
     void drawBatches(const PixelBox* within);
-    // Notes the window resized or exposed: what was drawn may be gone.
+    // Notes the window resized or exposed, or the renderer's buffers lost: what was drawn may be gone.
     static int watchWindow(void* self, SDL_Event* event);
 
     std::unique_ptr<SDL_Window, WindowDeleter> window_;

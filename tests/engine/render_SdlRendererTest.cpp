@@ -338,8 +338,9 @@ TEST_P(DriverTest, AFrameDrawnOverTheLastIsTheFrameDrawnWhole) {
     env.engine().releasePool().drain();
 }
 
-// A window resized (even away and back between two frames) or exposed may
-// have lost what was drawn: the next frame is drawn whole.
+// A window resized (even away and back between two frames) or exposed, or a
+// renderer whose buffers were lost, may have lost what was drawn: the next
+// frame is drawn whole.
 TEST_P(DriverTest, AFrameAfterTheWindowChangedIsDrawnWhole) {
     render_test::TestEngine env;
     auto over = engine::SdlRenderer::createOffscreen(320, 240, GetParam());
@@ -366,6 +367,11 @@ TEST_P(DriverTest, AFrameAfterTheWindowChangedIsDrawnWhole) {
             exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
             exposed.window.windowID = SDL_GetWindowID(over->window());
             SDL_PushEvent(&exposed);
+        },
+        [] {
+            SDL_Event lost{};
+            lost.type = SDL_RENDER_TARGETS_RESET;
+            SDL_PushEvent(&lost);
         },
     };
     const auto whole = frameNow();
