@@ -1,6 +1,7 @@
 #include "engine/render/AtlasIndex.h"
 
 #include <charconv>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -22,6 +23,7 @@ AtlasIndex AtlasIndex::parse(const std::string& text, const std::string& tableNa
     std::istringstream in(text);
     std::string line;
     bool reported = false;
+    std::set<std::string> seen, twice;  // a name placed twice: neither place can be trusted
     // A last line with no end was cut short: not trusted.
     const bool cutShort = !text.empty() && text.back() != '\n';
     for (int lineNo = 1; std::getline(in, line); ++lineNo) {
@@ -40,6 +42,10 @@ AtlasIndex AtlasIndex::parse(const std::string& text, const std::string& tableNa
         // The ring round the coverage lies on the page; the coverage lies in the picture.
         ok = ok && (opaque == 0 || opaque == 1) && e.x >= 1 && e.y >= 1 && 0 <= e.left && e.left < e.right &&
              e.right <= e.width && 0 <= e.top && e.top < e.bottom && e.bottom <= e.height;
+        if (!f[0].empty() && !seen.insert(f[0]).second) {
+            twice.insert(f[0]);
+            ok = false;
+        }
         if (!ok) {
             if (!reported)
                 logTagged("textures", "%s line %d is damaged; its picture is drawn from its own file",
@@ -51,6 +57,7 @@ AtlasIndex AtlasIndex::parse(const std::string& text, const std::string& tableNa
         e.opaque = opaque == 1;
         index.entries_[f[0]] = std::move(e);
     }
+    for (const std::string& name : twice) index.entries_.erase(name);
     return index;
 }
 

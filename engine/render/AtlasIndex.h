@@ -1,7 +1,8 @@
 // The index of the atlas pages the build made ("atlas.tsv" beside them): for
 // each picture, its page, where its coverage lies there, the coverage in the
 // picture and the picture's size. A damaged line is skipped (the first one
-// logged); its picture is drawn from its own file.
+// logged), and so is every line of a name listed twice; their pictures are
+// drawn from their own files.
 #pragma once
 
 #include <map>

@@ -61,21 +61,29 @@ bool BrushEraser::erase(const DrawVertex* six, Texture* texture, Image& target, 
 
     const float minX = std::min(p[0].x, p[1].x), maxX = std::max(p[0].x, p[1].x);
     const float minY = std::min(p[0].y, p[3].y), maxY = std::max(p[0].y, p[3].y);
-    // Pixel i is covered when its centre i + 1/2 lies within [min, max).
-    const int x0 = static_cast<int>(std::lround(minX)), x1 = static_cast<int>(std::lround(maxX));
-    const int y0 = static_cast<int>(std::lround(minY)), y1 = static_cast<int>(std::lround(maxY));
+    // Edges to the nearest whole pixel, halves upward on both sides of 0, so a
+    // stamp over the texture's left or top edge keeps its size.
+    auto grid = [](float v) { return static_cast<int>(std::floor(v + 0.5f)); };
+    const int x0 = grid(minX), x1 = grid(maxX), y0 = grid(minY), y1 = grid(maxY);
     if (x1 <= x0 || y1 <= y0) return true;  // covers no pixel centre
+    if (x1 <= 0 || y1 <= 0 || x0 >= target.width || y0 >= target.height) return true;  // wholly off
+    // A mask larger than the texture would cost more than the rasteriser, which works only the pixels covered.
+    if (static_cast<long long>(x1 - x0) * (y1 - y0) > static_cast<long long>(target.width) * target.height)
+        return false;
 
     Key key;
     key.texture = texture;
     key.version = texture->version();
     key.width = x1 - x0;
     key.height = y1 - y0;
+    // Sides told apart by the middle: a quad turned 180 degrees is upright only
+    // within float rounding, its corners on one side a hair apart.
+    const float midX = (minX + maxX) / 2, midY = (minY + maxY) / 2;
     for (int i = 0; i < 4; ++i) {
         key.u[i] = c[i].uv.x;
         key.v[i] = c[i].uv.y;
-        key.right[i] = p[i].x > minX;
-        key.below[i] = p[i].y > minY;
+        key.right[i] = p[i].x > midX;
+        key.below[i] = p[i].y > midY;
     }
     key.alpha = c[0].color.a;
     key.sampling = sampling;

@@ -22,7 +22,8 @@ class BrushEraser {
 public:
     // Erases the quad (six vertices from DrawList::addQuad) from the target;
     // false, having done nothing, when it is not an upright, evenly coloured
-    // picture quad, which the rasteriser must draw instead.
+    // picture quad, or covers more pixels than the target has: the rasteriser
+    // must draw it instead.
     bool erase(const DrawVertex* six, Texture* texture, Image& target, const AffineTransform& toPixels,
                Sampling sampling);
 

@@ -125,7 +125,11 @@ void keepGlLoaded() {
 
 // Mesa's CPU rasterisers keep the back buffer as it was drawn and pay for
 // every pixel; a GPU may hand back any buffer and draws a whole frame cheaply.
+// Only X11's and the offscreen driver's windows have the one back buffer: a
+// compositor's (Wayland) or a display's (KMS) swap hands back an older one.
 bool drawsOnTheCpu() {
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (!video || (std::strcmp(video, "x11") != 0 && std::strcmp(video, "offscreen") != 0)) return false;
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
@@ -145,6 +149,7 @@ void SdlRenderer::TextureDeleter::operator()(SDL_Texture* t) const { SDL_Destroy
 SdlRenderer::SdlRenderer() : registry_(std::make_shared<Registry>()) {}
 
 SdlRenderer::~SdlRenderer() {
+    SDL_DelEventWatch(&SdlRenderer::watchWindow, this);
     // SDL_DestroyRenderer frees its textures; the handles must not try again.
     for (const void* h : registry_->handles) SDL_DestroyTexture(static_cast<const TextureHandle*>(h)->texture);
     registry_->handles.clear();
@@ -215,7 +220,24 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const std::string& title, int w
         self->redrawsPart_ = true;
     }
     self->registry_->renderer = self->renderer_.get();
+    SDL_AddEventWatch(&SdlRenderer::watchWindow, self.get());
     return self;
+}
+
+int SdlRenderer::watchWindow(void* self, SDL_Event* event) {
+    auto* me = static_cast<SdlRenderer*>(self);
+    // A driver that lost its buffers says so for every window.
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) me->windowChanged_ = true;
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(me->window_.get())) return 0;
+    switch (event->window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED: me->windowChanged_ = true; break;
+    default: break;
+    }
+    return 0;
 }
 
 int SdlRenderer::pixelWidth() const {
@@ -346,7 +368,8 @@ void SdlRenderer::drawList(const DrawList& list) {
     // Only what changed since the last frame, where the last frame is still
     // there to draw over; the whole frame otherwise.
     FrameDamage damage;
-    if (redrawsPart_ && frameWidth_ == w && frameHeight_ == h) {
+    const bool windowChanged = windowChanged_.exchange(false);
+    if (redrawsPart_ && frameWidth_ == w && frameHeight_ == h && !windowChanged) {
         damage = driver_ == RenderDriver::Software
                      ? last_.damageTo(plan_, [](const PlanPiece&, const PlanBatch& b) { return b.quads && !b.exact; })
                      : last_.damageTo(plan_);

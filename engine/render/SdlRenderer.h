@@ -8,6 +8,7 @@
 // boxes where it differs from the last.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace engine {
 
@@ -94,6 +96,8 @@ private:
     void planList(const DrawList& list);
     void drawSoftware(SDL_Texture* texture, const PlanVertex* vertices, const PlanBatch& batch);
     void drawBatches(const PixelBox* within);
+    // Notes the window resized or exposed, or the renderer's buffers lost: what was drawn may be gone.
+    static int watchWindow(void* self, SDL_Event* event);
 
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
@@ -107,6 +111,7 @@ private:
     FramePlan plan_;
     bool redrawsPart_ = false;
     FrameRecord last_;      // the frame in the back buffer
+    std::atomic<bool> windowChanged_{false};
     FrameRecord prepared_;  // the last frame prepared, for its stats
     double redrawn_ = 0;
     std::function<void()> firstPresent_;

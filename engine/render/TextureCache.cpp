@@ -122,16 +122,24 @@ void dropUnused(std::map<std::string, RefPtr<Texture>>& textures) {
 
 }  // namespace
 
+// A page goes with the last picture on it; one that would not decode is not read again.
+void TextureCache::dropUnusedPages() {
+    std::erase_if(pages_, [this](const auto& entry) {
+        if (entry.second->referenceCount() != 1) return false;
+        if (entry.second->sourceFailed()) brokenPages_.insert(entry.first);
+        return true;
+    });
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
-    dropUnused(pages_);
+    dropUnusedPages();
     dropAheadOfGone();
 }
 
 void TextureCache::removeUnusedTextures() {
     dropUnused(textures_);
-    // A page goes with the last picture on it.
-    dropUnused(pages_);
+    dropUnusedPages();
     dropAheadOfGone();
 }
 
@@ -146,7 +154,7 @@ void TextureCache::removeUnusedLargeTextures() {
 
 void TextureCache::removeTextureForKey(const std::string& name) {
     textures_.erase(name);
-    dropUnused(pages_);
+    dropUnusedPages();
     dropAheadOfGone();
 }
 

@@ -95,6 +95,7 @@ private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::shared_ptr<DecodeAhead::Shelf> ahead_ = std::make_shared<DecodeAhead::Shelf>();
     void dropAheadOfGone();
+    void dropUnusedPages();
     std::optional<AtlasIndex> atlas_;  // read on the first picture asked for
     std::map<std::string, RefPtr<Texture>> pages_;
     std::set<std::string> brokenPages_;

@@ -135,12 +135,18 @@ Size PictureCatalog::sizeOf(const std::string& name) {
     std::string path = files_.fullPathForFilename(name);
     if (!path.empty()) {
         int w = 0, h = 0, n = 0;
-        if (stbi_info(path.c_str(), &w, &h, &n) && w > 0 && h > 0) {
+        const bool read = stbi_info(path.c_str(), &w, &h, &n) && w > 0 && h > 0;
+        if (read && w <= kMaxSide && h <= kMaxSide) {
             Size s(static_cast<float>(w), static_cast<float>(h));
             sizes_[name] = s;
             return s;
         }
-        trouble = std::string("unreadable (") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+        // A damaged header can claim any size, and the picture is made in memory at that size.
+        if (read)
+            trouble = "damaged (its header says " + std::to_string(w) + " x " + std::to_string(h) + ", beyond " +
+                      std::to_string(kMaxSide) + ")";
+        else
+            trouble = std::string("unreadable (") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
     }
     loadPlaceholdersLocked();
     Size s(kDefaultSide, kDefaultSide);

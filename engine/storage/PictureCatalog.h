@@ -21,7 +21,8 @@ class PictureCatalog {
 public:
     static constexpr const char* kPlaceholderFile = "placeholders.tsv";
     static constexpr float kDefaultSide = 100;
-    // A listed side beyond this is a typing slip (a placeholder is painted in memory).
+    // A side beyond this, listed or in a picture's header, is a slip or damage
+    // (the picture or its placeholder is made in memory).
     static constexpr int kMaxSide = 8192;
 
     explicit PictureCatalog(const FileLocator& files);

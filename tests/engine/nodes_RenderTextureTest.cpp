@@ -324,9 +324,15 @@ INSTANTIATE_TEST_SUITE_P(
                       StampCase{"StretchedUnevenly", {30, 20}, 7, 3, 0, 255},
                       StampCase{"Faded", {30, 20}, 5, 5, 0, 100},
                       StampCase{"Mirrored", {31, 24}, -5, 4, 0, 255},
+                      // Upright but for float rounding: a skew of a millionth of a pixel.
+                      StampCase{"HalfTurned", {31, 24}, 4, 5, 180, 255},
+                      StampCase{"HalfTurnedBack", {30, 20}, 5, 4, -180, 255},
                       StampCase{"HalfOffTheTopLeft", {3, 46}, 5, 5, 0, 255},
                       StampCase{"HalfOffTheBottomRight", {62, 1}, 5, 5, 0, 255},
                       StampCase{"WhollyOff", {200, -90}, 5, 5, 0, 255},
+                      // A mask this size would not fit in memory: only the texture's pixels are worked.
+                      StampCase{"FarLargerThanTheTexture", {30, 20}, 40000, 40000, 0, 255},
+                      StampCase{"HugeAndWhollyOff", {5e6f, 5e6f}, 40000, 40000, 0, 255},
                       // Not upright: the rasteriser draws it, exactly as before.
                       StampCase{"Rotated", {30, 20}, 5, 5, 30, 255},
                       StampCase{"QuarterTurned", {30, 20}, 5, 3, 90, 255}),
@@ -349,6 +355,30 @@ TEST(RenderTexture, AStampOffThePixelGridLandsOnTheNearestWholePixels) {
     };
     EXPECT_EQ(largestDifference(stamped({30.3f, 20.2f}), stamped({30, 20})), 0);
     EXPECT_GT(largestDifference(stamped({31, 20}), stamped({30, 20})), 0);
+}
+
+// Edges on half pixels round the same way on both sides of the texture's
+// origin: a brush reaching over the left or top edge keeps its shape.
+TEST(RenderTexture, AStampOverTheTexturesCornerKeepsItsShape) {
+    Stage s;
+    writeDisc(s);
+    auto stamped = [&](Vec2 at) {
+        RenderTexture* rt = RenderTexture::create(64, 48);
+        rt->clear(1, 1, 1, 1);
+        Sprite* brush = Sprite::create("disc.png");
+        brush->setBlendFunc(BlendFunc::erase());
+        brush->setScale(1.5f);  // 9 pixels: its edges on half pixels
+        brush->setPosition(at);
+        rt->begin();
+        rt->visit(brush);
+        rt->end();
+        return rt->newImage();
+    };
+    const Image inside = stamped({32, 24}), corner = stamped({2, 46});  // two pixels in from the top left
+    int differing = 0;
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) differing += pixel(corner, x, y).a != pixel(inside, x + 30, y + 22).a;
+    EXPECT_EQ(differing, 0) << "of the 7 x 7 pixels the brush covers in the texture";
 }
 
 // Erases and other draws collected together land in the order they were made.

@@ -232,6 +232,23 @@ INSTANTIATE_TEST_SUITE_P(
                    text += "escape.png\t../../escape.png\t1\t1\t0\t0\t20\t24\t20\t24\t1\n";
                    std::ofstream(te.generated("atlas/atlas.tsv"), std::ios::binary | std::ios::trunc) << text;
                },
+               "is damaged"},
+        // corner.png named twice, the second time on ring.png's texels: neither line can be trusted.
+        Damage{"NamedTwice",
+               [](render_test::TestEngine& te) {
+                   std::ifstream in(te.generated("atlas/atlas.tsv"), std::ios::binary);
+                   std::string text, line, ringAt;
+                   while (std::getline(in, line)) {
+                       if (line.rfind("ring.png\t", 0) == 0) {
+                           std::size_t page = line.find('\t') + 1, x = line.find('\t', page) + 1;
+                           std::size_t left = line.find('\t', line.find('\t', x) + 1);
+                           ringAt = line.substr(page, left - page);  // page, x and y
+                       }
+                       text += line + "\n";
+                   }
+                   text += "corner.png\t" + ringAt + "\t0\t0\t11\t9\t18\t18\t0\n";
+                   std::ofstream(te.generated("atlas/atlas.tsv"), std::ios::binary | std::ios::trunc) << text;
+               },
                "is damaged"}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -259,6 +276,29 @@ TEST(AtlasPages, AnArtPacksPictureWinsAndAPageGoesWithItsLastPicture) {
     e.step();
     EXPECT_EQ(cache.getTextureForKey("edge.png"), nullptr);
     EXPECT_EQ(cache.atlasPagesHeld(), 0u);
+}
+
+// Found out when first drawn; the page is not read again when its pictures come back.
+TEST(AtlasPages, APageThatWouldNotDecodeIsNotReadAgain) {
+    render_test::TestEngine te(true);
+    makeGenerated(te, true);
+    fs::resize_file(te.generated("atlas/Scene-1.png"), 64);
+    auto renderer = engine::SdlRenderer::createOffscreen(384, 512, RenderDriver::OpenGL);
+    ASSERT_TRUE(renderer);
+    engine::Engine& e = te.engine();
+    e.setRenderer(renderer.get());
+    e.sceneManager().runWithScene(engine::Scene::create());
+    for (int visit = 0; visit < 2; ++visit) {
+        e.sceneManager().replaceScene(sceneOf(allNames()));
+        e.step();
+        e.sceneManager().replaceScene(engine::Scene::create());
+        e.step();
+        EXPECT_EQ(e.textures().atlasPagesHeld(), 0u) << "visit " << visit;
+    }
+    e.setRenderer(nullptr);
+    std::size_t said = 0;
+    for (const auto& [tag, text] : te.logs()) said += tag == "textures" && text.find("cannot decode atlas page") != std::string::npos;
+    EXPECT_EQ(said, 1u);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // expected pixels, on the GL path and on the software fallback alike.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -332,6 +335,57 @@ TEST_P(DriverTest, AFrameDrawnOverTheLastIsTheFrameDrawnWhole) {
         for (std::size_t k = 0; k < a->rgba.size(); ++k) differing += a->rgba[k] != b->rgba[k];
         EXPECT_EQ(differing, 0) << "change " << i;
     }
+    env.engine().releasePool().drain();
+}
+
+// A window resized (even away and back between two frames) or exposed, or a
+// renderer whose buffers were lost, may have lost what was drawn: the next
+// frame is drawn whole.
+TEST_P(DriverTest, AFrameAfterTheWindowChangedIsDrawnWhole) {
+    render_test::TestEngine env;
+    auto over = engine::SdlRenderer::createOffscreen(320, 240, GetParam());
+    ASSERT_TRUE(over);
+    if (!over->redrawsChangesOnly()) GTEST_SKIP() << "every frame is drawn whole here";
+    engine::RefPtr<engine::Texture> room = render_test::solidTexture("room", 320, 240, {90, 140, 200, 255});
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* backdrop = engine::Sprite::createWithTexture(room.get());
+    backdrop->setPosition(384, 512);
+    backdrop->setScale(768.0f / 320, 1024.0f / 240);
+    scene->addChild(backdrop);
+    auto frameNow = [&] {
+        over->drawFrame(scene);
+        return over->capture();
+    };
+    const std::function<void()> changes[] = {
+        [&] {
+            SDL_SetWindowSize(over->window(), 336, 240);
+            SDL_SetWindowSize(over->window(), 320, 240);
+        },
+        [&] {
+            SDL_Event exposed{};
+            exposed.type = SDL_WINDOWEVENT;
+            exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+            exposed.window.windowID = SDL_GetWindowID(over->window());
+            SDL_PushEvent(&exposed);
+        },
+        [] {
+            SDL_Event lost{};
+            lost.type = SDL_RENDER_TARGETS_RESET;
+            SDL_PushEvent(&lost);
+        },
+    };
+    const auto whole = frameNow();
+    ASSERT_TRUE(whole);
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        const auto after = frameNow();
+        ASSERT_TRUE(after);
+        EXPECT_EQ(over->redrawnPixels(), 320.0 * 240) << "change " << i;
+        EXPECT_TRUE(after->rgba == whole->rgba) << "change " << i;
+        frameNow();
+        EXPECT_EQ(over->redrawnPixels(), 0) << "nothing changed since: nothing redrawn";
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     env.engine().releasePool().drain();
 }
 

@@ -154,6 +154,24 @@ TEST_F(PictureCatalogTest, UndecodablePictureFallsBackWithOneLogLine) {
     EXPECT_EQ(rec.count("log"), 1u);
 }
 
+// stb reads no checksum: a header damaged into a giant size (up to stb's own
+// limit, a gigabyte of pixels) reads as that size.
+TEST_F(PictureCatalogTest, AHeaderClaimingAGiantSizeIsDamage) {
+    ASSERT_TRUE(blank(1, 1).savePng(rec.assets("giant.png")));
+    std::string png = engine::FileLocator::readFile(rec.assets("giant.png")).value_or("");
+    ASSERT_GT(png.size(), 24u);
+    for (std::size_t at : {16u, 20u}) png.replace(at, 4, std::string("\x00\x00\x3e\x80", 4));  // 16000
+    writeText(rec.assets("giant.png"), png);
+    writeText(rec.assets("placeholders.tsv"), "giant.png\t30\t40\n");
+    EXPECT_EQ(catalog.sizeOf("giant.png"), Size(30, 40));
+    auto logs = rec.logTexts();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("16000 x 16000"), std::string::npos) << logs[0];
+    // Drawn as a picture of its listed size, not painted at the size its header claims.
+    engine::TextureCache cache(files);
+    EXPECT_EQ(cache.addImage("giant.png")->image().width, 30);
+}
+
 TEST_F(PictureCatalogTest, ANewAssetsFolderIsReadAfresh) {
     writeText(rec.assets("placeholders.tsv"), "a.png\t1\t2\n");
     writeText(rec.dir / "pack/placeholders.tsv", "a.png\t3\t4\n");

@@ -157,6 +157,10 @@ int main(int argc, char** argv) {
     std::vector<atlas::Group> groups = atlas::groupPictures(uses, bytes, kJoinBytes);
 
     fs::create_directories(out, ec);
+    // The index only ever lies beside the pages it was written with: a run
+    // stopped part way leaves none, and the game draws every picture from its file.
+    fs::remove(out / "atlas.tsv", ec);
+    fs::remove(keyFile, ec);
     std::set<std::string> written;
     std::ostringstream index;
     index << atlas::kIndexHeader;
