@@ -47,6 +47,7 @@ struct PictureSaver::Job {
         int picture = -1;  // -1: untextured
         BlendFunc blend;
         std::uint32_t firstVertex = 0, vertexCount = 0;
+        bool quads = false;  // drawn as quads, as the render texture draws them
     };
     std::vector<Command> commands;
     std::vector<Picture> pictures;
@@ -94,7 +95,7 @@ void PictureSaver::save(Node* node, int width, int height, const std::string& na
         job->vertices = list.vertices();
         std::map<const Texture*, int> known;
         for (const DrawCommand& c : list.commands()) {
-            Job::Command command{-1, c.blend, c.firstVertex, c.vertexCount};
+            Job::Command command{-1, c.blend, c.firstVertex, c.vertexCount, c.quads};
             if (const Texture* t = c.texture.get()) {
                 auto [it, fresh] = known.emplace(t, static_cast<int>(job->pictures.size()));
                 if (fresh) {
@@ -163,8 +164,16 @@ void PictureSaver::work() {
             DrawList list;
             for (const Job::Command& c : job->commands) {
                 if (c.firstVertex + c.vertexCount > job->vertices.size()) continue;
-                list.addTriangles(c.picture >= 0 ? textures[static_cast<std::size_t>(c.picture)].get() : nullptr,
-                                  c.blend, &job->vertices[c.firstVertex], c.vertexCount);
+                Texture* picture = c.picture >= 0 ? textures[static_cast<std::size_t>(c.picture)].get() : nullptr;
+                if (!c.quads || c.vertexCount % 6 != 0) {
+                    list.addTriangles(picture, c.blend, &job->vertices[c.firstVertex], c.vertexCount);
+                    continue;
+                }
+                for (std::uint32_t v = c.firstVertex; v < c.firstVertex + c.vertexCount; v += 6) {
+                    const DrawVertex* six = &job->vertices[v];
+                    const DrawVertex corners[4] = {six[0], six[1], six[2], six[5]};
+                    list.addQuad(picture, c.blend, corners);
+                }
             }
             Image image;
             image.width = job->width;
