@@ -124,7 +124,9 @@ void Phase9_HeadSurgery2::finishTrimming() {
     if (Setting9) Setting9->setVisible(true);
     currentTool = 0;
     toolNo = head2::kTrimmer;
-    if (hairLayer) hairLayer->clear(0, 0, 0, 0);
+    // With no hair left its window-sized texture shows nothing: it goes, pixels and all.
+    if (hairLayer) hairLayer->removeFromParent();
+    hairLayer = nullptr;
     movingTrimmer->stopAllActions();
     returnCopy(movingTrimmer, 1.0f);
     ToolComplete();
