@@ -7,7 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Image.h"
 #include "engine/render/DrawList.h"
@@ -261,6 +266,40 @@ void drawTriangle(const DrawVertex* v, const Image* tex, BlendFunc blend, Image&
     }
 }
 
+#if defined(__SSE2__)
+// A bilinear sample blended over a pixel by the alpha blend, the four
+// channels at once: the same float operations in the same order as
+// sampleTaps and blendPixel<Alpha>, so the same bytes. The tap sums are whole
+// numbers under 2^24, exact in float as in int.
+RASTER_INLINE void blendAlphaQuad(std::uint8_t* out, const std::uint8_t* p00, const std::uint8_t* p10,
+                                  const std::uint8_t* p01, const std::uint8_t* p11, Tap x, Tap y, __m128 colour) {
+    const __m128i zero = _mm_setzero_si128();
+    auto load = [&](const std::uint8_t* p) {
+        std::int32_t bytes;
+        std::memcpy(&bytes, p, 4);
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero));
+    };
+    const __m128 wx0 = _mm_set1_ps(static_cast<float>(256 - x.weight)), wx1 = _mm_set1_ps(static_cast<float>(x.weight));
+    const __m128 wy0 = _mm_set1_ps(static_cast<float>(256 - y.weight)), wy1 = _mm_set1_ps(static_cast<float>(y.weight));
+    const __m128 upper = _mm_add_ps(_mm_mul_ps(load(p00), wx0), _mm_mul_ps(load(p10), wx1));
+    const __m128 lower = _mm_add_ps(_mm_mul_ps(load(p01), wx0), _mm_mul_ps(load(p11), wx1));
+    const __m128 sampled = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(upper, wy0), _mm_mul_ps(lower, wy1)),
+                                      _mm_set1_ps(1.0f / (255.0f * 65536.0f)));
+    const __m128 source = _mm_mul_ps(colour, sampled);
+    const __m128 alpha = _mm_shuffle_ps(source, source, _MM_SHUFFLE(3, 3, 3, 3));
+    if (!(_mm_cvtss_f32(alpha) > 0)) return;  // leaves the pixel as it is
+    // Colour channels take source x alpha; the alpha channel takes alpha itself.
+    const __m128 lastLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    const __m128 over = _mm_or_ps(_mm_andnot_ps(lastLane, _mm_mul_ps(source, alpha)), _mm_and_ps(lastLane, alpha));
+    const __m128 below = _mm_div_ps(load(out), _mm_set1_ps(255.0f));
+    const __m128 blended = _mm_add_ps(over, _mm_mul_ps(below, _mm_sub_ps(_mm_set1_ps(1.0f), alpha)));
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(blended, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    const __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+    const std::int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(bytes, zero), zero));
+    std::memcpy(out, &packed, 4);
+}
+#endif
+
 // An upright quad shown one texel per pixel needs no edge functions: its
 // pixels are a rectangle, each column samples one texel pair and each row
 // another, and every pixel is blended as the triangles would blend it.
@@ -268,6 +307,9 @@ template <Mode mode>
 void blendRows(const Image& tex, Rgba colour, BlendFunc blend, Image& target, int x0, const std::vector<Tap>& columns,
                int y0, const std::vector<Tap>& rows, Sampling sampling) {
     const bool white = colour.r == 1 && colour.g == 1 && colour.b == 1 && colour.a == 1;
+#if defined(__SSE2__)
+    const __m128 tint = _mm_setr_ps(colour.r, colour.g, colour.b, colour.a);
+#endif
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Tap ty = rows[r];
         const std::uint8_t* top = &tex.rgba[static_cast<std::size_t>(ty.first) * tex.width * 4];
@@ -291,6 +333,15 @@ void blendRows(const Image& tex, Rgba colour, BlendFunc blend, Image& target, in
                     continue;
                 }
             }
+#if defined(__SSE2__)
+            if constexpr (mode == Mode::Alpha) {
+                if (sampling == Sampling::Bilinear) {
+                    blendAlphaQuad(out, top + tx.first * 4, top + tx.second * 4, bottom + tx.first * 4,
+                                   bottom + tx.second * 4, tx, ty, tint);
+                    continue;
+                }
+            }
+#endif
             const Rgba tc = sampleTaps(tex, tx, ty, sampling);
             blendPixel<mode>(out, Rgba{colour.r * tc.r, colour.g * tc.g, colour.b * tc.b, colour.a * tc.a}, blend);
         }

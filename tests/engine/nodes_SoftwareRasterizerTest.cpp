@@ -288,4 +288,20 @@ TEST(SoftwareRasterizer, UnscaledUprightQuadsLeaveWhatTheirTrianglesLeave) {
                     EXPECT_GT(changed, 0) << "the quad drew something";
                 }
             }
+    // A picture of one colour samples alike wherever the rounding puts the
+    // texel: there the blend's arithmetic must give the triangles' very bytes.
+    RefPtr<Texture> plain = textureOf(filled(20, 12, {90, 160, 230, 140}));
+    for (const QuadCase& c : {cases[1], cases[6]})
+        for (BlendFunc blend : blends)
+            for (Sampling sampling : {Sampling::Bilinear, Sampling::Nearest}) {
+                SCOPED_TRACE(std::string(c.name) + ", one colour, blend " + std::to_string(blend.src) + "/" +
+                             std::to_string(blend.dst) + (sampling == Sampling::Nearest ? ", nearest" : ", bilinear"));
+                Image quads = patterned(40, 30, 2), triangles = quads;
+                DrawList asQuad, asTriangles;
+                addPosedQuad(asQuad, plain.get(), blend, c, true);
+                addPosedQuad(asTriangles, plain.get(), blend, c, false);
+                rasterize(asQuad, quads, upright(30), sampling);
+                rasterize(asTriangles, triangles, upright(30), sampling);
+                EXPECT_TRUE(quads.rgba == triangles.rgba);
+            }
 }
