@@ -29,10 +29,10 @@ void Phase9_HeadSurgery2::buildHair() {
     if (hairLayer) {
         hairLayer->setPosition(win.width / 2, win.height / 2);
         zoomLayer->addChild(hairLayer, 5);
-        // The hair lands at its own place in the texture, whatever the zoom is now.
-        hairLayer->begin();
-        hairLayer->visit(hairSprite);
-        hairLayer->end();
+        // The hair lands at its own place in the texture, whatever the zoom is
+        // now; drawn on a worker, not in the frame that builds the level (its
+        // first drawing uploads the level's other pictures meanwhile).
+        hairLayer->drawAhead(hairSprite);
     }
     hairSprite->setPosition(level_kit::kParked);
 }
