@@ -1,5 +1,7 @@
 #include "TransitionRoundFade.h"
 
+#include "RoundMaskSprite.h"
+
 #include "engine/actions/CallFunc.h"
 #include "engine/core/Log.h"
 #include "engine/actions/ScaleActions.h"
@@ -26,7 +28,7 @@ void TransitionRoundFade::onEnter() {
     engine::TransitionScene::onEnter();
 
     engine::Size win = engine::SceneManager::getInstance().getWinSize();
-    engine::Sprite* roundMask = engine::Sprite::create(kMaskPicture);
+    engine::Sprite* roundMask = RoundMaskSprite::create(kMaskPicture);
     roundMask->setPosition(win.width / 2, win.height / 2);
     roundMask->setScale(kOpenScale);
     inScene_->setVisible(false);

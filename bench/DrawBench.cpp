@@ -306,9 +306,11 @@ void BM_DrawFloor(benchmark::State& state, engine::RenderDriver wanted, int what
 
 // ---- the window's memory ----
 // The peak resident memory of the game's window (build/apps/surgery) playing
-// each level's whole-level script at 64 frames a real frame, next to a bare
-// SDL window on OpenGL that clears and shows 60 frames; both children of this
-// process, read from wait4. Needs a display (xvfb-run). Goal: under 150 MB.
+// each level's whole-level script fast-forwarded but drawing every frame, as
+// a play in real time does (each picture that shows is uploaded, each render
+// texture change too; about 20 s a level), next to a bare SDL window on OpenGL that clears and
+// shows 60 frames; both children of this process, read from wait4. Needs a
+// display (xvfb-run). Goal: under 150 MB.
 //   xvfb-run -a -s "-screen 0 1024x1280x24" build/bench/surgery-bench --benchmark_filter=WindowMemory
 namespace {
 
@@ -348,6 +350,9 @@ double peakMegabytes(std::vector<std::string> args, bool bare) {
     pid_t pid = ::fork();
     if (pid == 0) {
         if (bare) ::setenv(kBareWindow, "1", 1);
+        // Every frame drawn at 60 a second would take a play's whole length: the
+        // frames need not wait for the screen's refresh to be counted.
+        else ::setenv("SDL_RENDER_VSYNC", "0", 1);
         ::unsetenv("SDL_VIDEODRIVER");
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -376,7 +381,7 @@ void BM_WindowMemory(benchmark::State& state, const std::string& level) {
         double floor = peakMegabytes({self.string()}, true);
         fs::remove_all(data);
         double peak = peakMegabytes({game.string(), "--script", levelScript(level), "--exit-at-end", "--speed", "64",
-                                     "--data", data.string(), "--assets", sim::findAssetsDir()},
+                                     "--draw-every-frame", "--data", data.string(), "--assets", sim::findAssetsDir()},
                                     false);
         fs::remove_all(data);
         if (floor < 0 || peak < 0) {

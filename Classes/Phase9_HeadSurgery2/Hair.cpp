@@ -29,10 +29,10 @@ void Phase9_HeadSurgery2::buildHair() {
     if (hairLayer) {
         hairLayer->setPosition(win.width / 2, win.height / 2);
         zoomLayer->addChild(hairLayer, 5);
-        // The hair lands at its own place in the texture, whatever the zoom is now.
-        hairLayer->begin();
-        hairLayer->visit(hairSprite);
-        hairLayer->end();
+        // The hair lands at its own place in the texture, whatever the zoom is
+        // now; drawn on a worker, not in the frame that builds the level (its
+        // first drawing uploads the level's other pictures meanwhile).
+        hairLayer->drawAhead(hairSprite);
     }
     hairSprite->setPosition(level_kit::kParked);
 }
@@ -124,7 +124,9 @@ void Phase9_HeadSurgery2::finishTrimming() {
     if (Setting9) Setting9->setVisible(true);
     currentTool = 0;
     toolNo = head2::kTrimmer;
-    if (hairLayer) hairLayer->clear(0, 0, 0, 0);
+    // With no hair left its window-sized texture shows nothing: it goes, pixels and all.
+    if (hairLayer) hairLayer->removeFromParent();
+    hairLayer = nullptr;
     movingTrimmer->stopAllActions();
     returnCopy(movingTrimmer, 1.0f);
     ToolComplete();

@@ -97,7 +97,8 @@ const char* windowHelpText() {
     return R"(surgery: the game in a window, with sound.
 
 usage: surgery [--seed N] [--script FILE [--exit-at-end]] [--banner N] [--record FILE]
-               [--trace FILE] [--data DIR] [--assets DIR] [--software] [--speed N] [--log]
+               [--trace FILE] [--data DIR] [--assets DIR] [--software] [--speed N]
+               [--draw-every-frame] [--log]
 
 The window has the game's 3:4 shape, 90% of the screen's height, and can be
 resized: the game is stretched over it (exact fit). The left mouse button is
@@ -121,6 +122,8 @@ surgery-sim, so a script plays the same here as there, in real time.
   --software        draw with SDL's software renderer instead of OpenGL
   --speed N         run N frames of game time per frame of real time (1 to 64;
                     the frames are the same, only sooner: for tests)
+  --draw-every-frame  draw every frame of game time, as a play in real time
+                    does, however many a real frame runs (for measuring)
   --log             also print the game's log lines on stderr
   -h, --help        this text
 
@@ -143,6 +146,7 @@ std::optional<WindowOptions> parseWindowCommandLine(int argc, char** argv, std::
         bool* toggle = flag == "-h" || flag == "--help" ? &o.help
                        : flag == "--exit-at-end"        ? &o.exitAtEnd
                        : flag == "--software"           ? &o.software
+                       : flag == "--draw-every-frame"   ? &o.drawEveryFrame
                        : flag == "--log"                ? &o.driver.echoLog
                                                         : nullptr;
         if (toggle) {
@@ -380,6 +384,10 @@ int runWindow(const WindowOptions& o, std::ostream& err) {
             if (mixer) mixer->poll();
             if (titleFrames > 0 && --titleFrames == 0) SDL_SetWindowTitle(win, kTitle);
             redraw = true;
+            if (o.drawEveryFrame && i + 1 < steps && !input.inBackground()) {
+                frames->renderer().drawFrame(eng.sceneManager().getRunningScene());
+                redraw = false;
+            }
         }
         if (!running) break;
         if (redraw && !input.inBackground()) {

@@ -19,6 +19,7 @@ struct WindowOptions {
     std::string recordPath;          // the run's input written as a script
     bool software = false;           // SDL's software renderer, not OpenGL
     int speed = 1;                   // game seconds per real second (tests fast-forward scripts)
+    bool drawEveryFrame = false;     // fast-forwarded, still draw each frame a real-time play draws
     bool help = false;
 };
 

@@ -1,8 +1,8 @@
 // The game's busiest moments, frame by frame: each play script below runs
 // headless through the driver (no renderer: logic only) and every frame's
 // logic is timed, the input it gets included. While a picture is being
-// saved, frames keep the window's pace (the worker writes it in real time,
-// not in the driver's fast-forward). A frame's figure is its
+// saved or drawn ahead into a render texture, frames keep the window's pace
+// (the worker works in real time, not in the driver's fast-forward). A frame's figure is its
 // fastest of a few runs (a run is the same frames each time), so the machine's
 // other work shows less; the table gives the slowest frame of each moment
 // against the frame's 16.7 ms and the goal of 10 % of it.
@@ -26,6 +26,7 @@
 #include "apps/surgery-sim/ScriptPlayer.h"
 #include "bench/moments/GameAssets.h"
 #include "engine/nodes/PictureSaver.h"
+#include "engine/nodes/RenderTexture.h"
 
 namespace fs = std::filesystem;
 
@@ -82,7 +83,7 @@ bool playTimed(const std::string& assets, const std::vector<sim::Command>& comma
         driver.engine().step();
         const auto end = Clock::now();
         const double took = std::chrono::duration<double, std::milli>(end - start).count();
-        if (driver.engine().pictureSaver().pending() > 0)
+        if (driver.engine().pictureSaver().pending() > 0 || engine::RenderTexture::drawingAhead() > 0)
             std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
         if (frame < ms.size()) ms[frame] = std::min(ms[frame], took);
         else ms.push_back(took);

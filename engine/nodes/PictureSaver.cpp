@@ -1,7 +1,5 @@
 #include "engine/nodes/PictureSaver.h"
 
-#include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -9,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/RenderTexture.h"
+#include "engine/render/DetachedDraws.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/Texture.h"
@@ -18,38 +17,10 @@ namespace engine {
 
 namespace {
 constexpr const char* kTag = "pictures";
-
-// A picture as the worker gets it: how to make its pixels, or the pixels.
-struct Picture {
-    std::string name;
-    int width = 0, height = 0;
-    Texture::PixelSource source;
-    std::optional<Image> pixels;
-};
-
-// What Texture::image() makes of a source, on the worker's side.
-Image pixelsOf(Picture& picture) {
-    Image img = picture.pixels ? std::move(*picture.pixels) : picture.source ? picture.source() : Image{};
-    const std::size_t bytes = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4;
-    if (img.width != picture.width || img.height != picture.height || img.rgba.size() != bytes) {
-        img.width = picture.width;
-        img.height = picture.height;
-        img.rgba.assign(bytes, 0);
-    }
-    return img;
-}
 }  // namespace
 
 struct PictureSaver::Job {
-    // Collected on the game thread; the worker's own from then on.
-    std::vector<DrawVertex> vertices;
-    struct Command {
-        int picture = -1;  // -1: untextured
-        BlendFunc blend;
-        std::uint32_t firstVertex = 0, vertexCount = 0;
-    };
-    std::vector<Command> commands;
-    std::vector<Picture> pictures;
+    DetachedDraws draws;
     int width = 0, height = 0;
     std::string path;  // empty: refused
     bool withAlpha = false;
@@ -91,21 +62,7 @@ void PictureSaver::save(Node* node, int width, int height, const std::string& na
             Node* parent = node->getParent();
             node->visit(list, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
         }
-        job->vertices = list.vertices();
-        std::map<const Texture*, int> known;
-        for (const DrawCommand& c : list.commands()) {
-            Job::Command command{-1, c.blend, c.firstVertex, c.vertexCount};
-            if (const Texture* t = c.texture.get()) {
-                auto [it, fresh] = known.emplace(t, static_cast<int>(job->pictures.size()));
-                if (fresh) {
-                    Picture p{t->getName(), t->getPixelsWide(), t->getPixelsHigh(), t->pixelSource(), std::nullopt};
-                    if (!p.source) p.pixels = t->image();  // made at run time: only here
-                    job->pictures.push_back(std::move(p));
-                }
-                command.picture = it->second;
-            }
-            job->commands.push_back(command);
-        }
+        job->draws = DetachedDraws(list);
         {
             std::lock_guard lock(mutex_);
             toDo_.push_back(job.get());
@@ -153,25 +110,12 @@ void PictureSaver::work() {
         LogCapture captured;
         bool saved = false;
         {
-            // Textures of the worker's own, released here.
-            std::vector<RefPtr<Texture>> textures;
-            for (Picture& p : job->pictures) {
-                auto* t = new Texture(p.name, pixelsOf(p));
-                textures.emplace_back(t);
-                t->release();
-            }
-            DrawList list;
-            for (const Job::Command& c : job->commands) {
-                if (c.firstVertex + c.vertexCount > job->vertices.size()) continue;
-                list.addTriangles(c.picture >= 0 ? textures[static_cast<std::size_t>(c.picture)].get() : nullptr,
-                                  c.blend, &job->vertices[c.firstVertex], c.vertexCount);
-            }
             Image image;
             image.width = job->width;
             image.height = job->height;
             image.rgba.assign(static_cast<std::size_t>(job->width) * static_cast<std::size_t>(job->height) * 4, 0);
             const AffineTransform toPixels{1, 0, 0, -1, 0, static_cast<float>(job->height)};
-            rasterize(list, image, toPixels, Sampling::Bilinear);
+            job->draws.drawOnto(image, toPixels, Sampling::Bilinear);
             saved = job->withAlpha ? image.savePng(job->path) : image.savePngWithoutAlpha(job->path);
         }
 

@@ -1,11 +1,16 @@
 #include "engine/nodes/RenderTexture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/DetachedDraws.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/FileLocator.h"
 
@@ -14,11 +19,29 @@ namespace engine {
 namespace {
 constexpr const char* kTag = "rendertexture";
 
+std::atomic<int> workersDrawing{0};
+
+Image clearImage(int width, int height) {
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    return img;
+}
+
 std::uint8_t unitToByte(float v) {
     if (!(v > 0)) return 0;  // NaN too
     return static_cast<std::uint8_t>(std::lround(std::min(v, 1.0f) * 255.0f));
 }
 }  // namespace
+
+struct RenderTexture::Ahead {
+    struct Drawn {
+        Image pixels;
+        std::vector<std::pair<std::string, std::string>> logLines;  // tag, text
+    };
+    std::future<Drawn> drawn;  // valid from drawAhead until the pixels are taken
+};
 
 RenderTexture::RenderTexture() { anchor_ = {0.5f, 0.5f}; }
 RenderTexture::~RenderTexture() = default;
@@ -39,11 +62,21 @@ bool RenderTexture::initWithSize(int width, int height) {
         logTagged(kTag, "refused a render texture of %d x %d", width, height);
         return false;
     }
-    Image img;
-    img.width = width;
-    img.height = height;
-    img.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    auto* tex = new Texture("RenderTexture", std::move(img));
+    // The pixels are made when first read or drawn on: clear, or as a worker drew them.
+    ahead_ = std::make_shared<Ahead>();
+    auto pixels = [ahead = ahead_, width, height] {
+        if (!ahead->drawn.valid()) return clearImage(width, height);
+        Ahead::Drawn drawn = ahead->drawn.get();
+        for (const auto& [tag, text] : drawn.logLines) logLine(tag, text);
+        return std::move(drawn.pixels);
+    };
+    auto* tex = new Texture("RenderTexture", Size{static_cast<float>(width), static_cast<float>(height)}, false,
+                            std::move(pixels));
+    tex->markChanged();  // drawn at run time: kept once made, never made again
+    Texture::Coverage changing;  // nothing to learn from pixels that change
+    changing.known = true;
+    changing.x1 = width, changing.y1 = height;
+    tex->setCoverage(changing);
     texture_ = tex;
     tex->release();  // texture_ holds it
     setContentSize(Size{static_cast<float>(width), static_cast<float>(height)});
@@ -69,6 +102,36 @@ void RenderTexture::visit(Node* node) {
     // of a texture shown in a layer of that space, at any zoom of both.
     node->visit(pending_, AffineTransform::identity());
 }
+
+void RenderTexture::drawAhead(Node* node) {
+    if (!node) return;
+    if (collecting_ || texture_->hasPixels() || ahead_->drawn.valid()) {
+        const bool wasCollecting = collecting_;
+        begin();
+        visit(node);
+        if (!wasCollecting) end();
+        return;
+    }
+    DrawList list;
+    node->visit(list, AffineTransform::identity());
+    if (list.empty()) return;
+    const int width = texture_->getPixelsWide(), height = texture_->getPixelsHigh();
+    ++workersDrawing;
+    ahead_->drawn = std::async(std::launch::async, [draws = DetachedDraws(list), width, height,
+                                                    sampling = sampling_]() mutable {
+        Ahead::Drawn drawn;
+        {
+            LogCapture captured;  // said on the game thread, when the pixels are taken
+            drawn.pixels = clearImage(width, height);
+            draws.drawOnto(drawn.pixels, AffineTransform{1, 0, 0, -1, 0, static_cast<float>(height)}, sampling);
+            drawn.logLines = std::move(captured.lines);
+        }
+        --workersDrawing;
+        return drawn;
+    });
+}
+
+int RenderTexture::drawingAhead() { return workersDrawing.load(); }
 
 void RenderTexture::end() {
     if (!collecting_) return;

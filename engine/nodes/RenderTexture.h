@@ -8,6 +8,7 @@
 // draws through its sprite child.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Image.h"
@@ -41,6 +42,15 @@ public:
     // What begin() collects into, for visiting with a transform of one's own.
     DrawList& getDrawList() { return pending_; }
 
+    // Draws the node as begin, visit and end would, but on a worker, its
+    // pictures decoded there too: the frame that asks pays next to nothing.
+    // Whatever reads or changes the pixels first waits for the worker. On a
+    // texture already drawn on, or while collecting, it draws at once.
+    void drawAhead(Node* node);
+    // Workers of drawAhead still drawing, in the whole program (a bench keeps
+    // real time while they run, as the window would).
+    static int drawingAhead();
+
     // Sets every pixel (components 0 to 1); draws collected before it are rasterised first.
     void clear(float r, float g, float b, float a);
 
@@ -66,6 +76,8 @@ private:
     bool collecting_ = false;
     Sampling sampling_ = Sampling::Bilinear;
     BrushEraser eraser_;  // keeps the last brush's mask
+    struct Ahead;
+    std::shared_ptr<Ahead> ahead_;  // shared with the texture's pixel source
 };
 
 }  // namespace engine

@@ -404,3 +404,69 @@ TEST(RenderTexture, ErasesBetweenDrawsKeepTheirOrder) {
     EXPECT_EQ(pixel(img, 40, 24), kGreen) << "the second block drawn over the erased hole";
     EXPECT_EQ(pixel(img, 5, 5), kClear);
 }
+
+// Drawn ahead on a worker, a node leaves the pixels begin, visit and end leave,
+// as it stood at the call; whatever reads or draws on the texture first gets
+// them, and a picture's log line is said on the game thread when they are taken.
+TEST(RenderTexture, DrawnAheadItLeavesWhatDrawingAtOnceLeavesAsTheNodeStoodAtTheCall) {
+    QuadrantStage s;
+    s.writeAsset("broken.png", "not a picture");
+    auto poseAll = [&](Node* root, float shift) {
+        root->removeAllChildren();
+        Sprite* picture = Sprite::create("quadrants.png");
+        picture->setPosition(20.99f + shift, 17);
+        picture->setScale(1);
+        root->addChild(picture);
+        Sprite* scaled = Sprite::create("quadrants.png");
+        scaled->setPosition(40, 30);
+        scaled->setScale(6, 4);
+        scaled->setRotation(20);
+        root->addChild(scaled);
+        root->addChild(Sprite::create("broken.png"));
+        RenderTexture* runTime = RenderTexture::create(4, 4);
+        runTime->clear(0, 0, 1, 0.5f);
+        runTime->setPosition(10, 40);
+        root->addChild(runTime);
+    };
+    Node* root = Node::create();
+    s.scene()->addChild(root);
+    poseAll(root, 0);
+    RenderTexture* atOnce = RenderTexture::create(64, 48);
+    atOnce->begin();
+    atOnce->visit(root);
+    atOnce->end();
+    const Image expected = atOnce->newImage();
+    s.clearEvents();
+
+    struct Reader {
+        const char* name;
+        std::function<Image(RenderTexture*)> read;
+    };
+    const Reader readers[] = {
+        {"read", [](RenderTexture* rt) { return rt->newImage(); }},
+        {"drawn on, clear", [](RenderTexture* rt) {
+             rt->begin();
+             rt->visit(Node::create());
+             rt->end();
+             return rt->newImage();
+         }},
+        {"drawn ahead again, at once", [&](RenderTexture* rt) {
+             rt->drawAhead(Node::create());
+             return rt->newImage();
+         }},
+    };
+    for (const Reader& r : readers) {
+        SCOPED_TRACE(r.name);
+        poseAll(root, 0);
+        RenderTexture* ahead = RenderTexture::create(64, 48);
+        ahead->drawAhead(root);
+        poseAll(root, 7);  // after the call: not in the picture
+        EXPECT_TRUE(s.logTexts().empty()) << "nothing said from the worker";
+        EXPECT_TRUE(r.read(ahead).rgba == expected.rgba);
+        auto logs = s.logTexts();
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_NE(logs[0].find("broken.png"), std::string::npos);
+        s.clearEvents();
+    }
+    EXPECT_EQ(RenderTexture::drawingAhead(), 0);
+}

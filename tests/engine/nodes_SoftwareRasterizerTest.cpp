@@ -185,3 +185,123 @@ TEST(SoftwareRasterizer, BadGeometryAndEmptyTargetsDrawNothing) {
     rasterize(one, empty, upright(4));
     EXPECT_TRUE(empty.rgba.empty());
 }
+
+// An upright quad shown one texel per pixel is blended row by row rather than
+// as two triangles: wherever it lies, however its picture is flipped, cut or
+// tinted and whatever the blend, it must leave what the triangles leave (up to
+// their float rounding of the texel's place, a level or two). Scaled and turned quads stay
+// with the triangles.
+namespace {
+
+// Channels that differ from texel to texel, with clear, opaque and part-clear texels.
+Image patterned(int w, int h, int seed) {
+    Image img = filled(w, h, {0, 0, 0, 0});
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            const int k = x * 7 + y * 13 + seed;
+            p[0] = static_cast<std::uint8_t>(k * 5), p[1] = static_cast<std::uint8_t>(k * 11 + 40);
+            p[2] = static_cast<std::uint8_t>(255 - k * 3);
+            p[3] = (x + y) % 5 == 0 ? 0 : (x * y) % 3 == 0 ? 255 : static_cast<std::uint8_t>(k * 17);
+        }
+    return img;
+}
+
+struct QuadCase {
+    const char* name;
+    Rect at;             // design units; the target is 40 x 30, y up
+    Rect uv;             // of the 20 x 12 picture: origin, then size (negative flips)
+    float turn = 0;      // degrees about the quad's centre
+    Color4B tint{255, 255, 255, 255};
+    // Pixel centres exactly between two texels: which one nearest sampling takes
+    // is the float rounding's choice there, so only bilinear is compared.
+    bool centresOnTexelEdges = false;
+};
+
+void addPosedQuad(DrawList& list, Texture* tex, BlendFunc blend, const QuadCase& c, bool asQuad) {
+    const Rect& r = c.at;
+    const Vec2 centre{r.getMidX(), r.getMidY()};
+    const float a = c.turn * 3.14159265f / 180;
+    auto turned = [&](float x, float y) {
+        const Vec2 d{x - centre.x, y - centre.y};
+        return Vec2{centre.x + d.x * std::cos(a) + d.y * std::sin(a), centre.y - d.x * std::sin(a) + d.y * std::cos(a)};
+    };
+    const float u0 = c.uv.origin.x, v0 = c.uv.origin.y, u1 = u0 + c.uv.size.width, v1 = v0 + c.uv.size.height;
+    DrawVertex v[4] = {{turned(r.getMinX(), r.getMinY()), {u0, v1}, c.tint},
+                       {turned(r.getMaxX(), r.getMinY()), {u1, v1}, c.tint},
+                       {turned(r.getMaxX(), r.getMaxY()), {u1, v0}, c.tint},
+                       {turned(r.getMinX(), r.getMaxY()), {u0, v0}, c.tint}};
+    if (asQuad) {
+        list.addQuad(tex, blend, v);
+    } else {
+        const DrawVertex six[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+        list.addTriangles(tex, blend, six, 6);
+    }
+}
+
+}  // namespace
+
+TEST(SoftwareRasterizer, UnscaledUprightQuadsLeaveWhatTheirTrianglesLeave) {
+    RefPtr<Texture> picture = textureOf(patterned(20, 12, 3));
+    const Rect whole{0, 0, 1, 1};
+    // A 10 x 6 texel cut from the picture's middle, as an atlas page holds a sprite.
+    const Rect cut{5 / 20.0f, 3 / 12.0f, 10 / 20.0f, 6 / 12.0f};
+    const QuadCase cases[] = {
+        {"on whole pixels", {6, 9, 20, 12}, whole},
+        {"between pixels", {6.4f, 9.25f, 20, 12}, whole},
+        {"half a pixel over", {6.5f, 9.5f, 20, 12}, whole, 0, {255, 255, 255, 255}, true},
+        {"a hair left of whole pixels", {5.99f, 9, 20, 12}, whole},
+        {"mirrored", {6, 9, 20, 12}, {1, 0, -1, 1}},
+        {"upside down and off grid", {6.3f, 8.7f, 20, 12}, {0, 1, 1, -1}},
+        {"a cut of the picture", {11.6f, 3, 10, 6}, cut},
+        {"tinted and faded", {6, 9, 20, 12}, whole, 0, {200, 128, 255, 140}},
+        {"half off the top left", {-9.5f, 24, 20, 12}, whole},
+        {"half off the bottom right", {31, -5.5f, 20, 12}, whole},
+        {"wholly off", {200, 300, 20, 12}, whole},
+        {"scaled", {3, 2, 30, 24}, whole},
+        {"squeezed a little", {6, 9, 20.5f, 12}, whole},
+        {"turned", {6, 9, 20, 12}, whole, 30},
+        {"quarter turned", {10, 9, 20, 12}, whole, 90},
+    };
+    const BlendFunc blends[] = {BlendFunc::alpha(), BlendFunc::additive(), BlendFunc::premultiplied(),
+                                BlendFunc::erase(), BlendFunc{BlendFunc::DST_COLOR, BlendFunc::ZERO}};
+    for (const QuadCase& c : cases)
+        for (BlendFunc blend : blends)
+            for (Sampling sampling : {Sampling::Bilinear, Sampling::Nearest}) {
+                if (sampling == Sampling::Nearest && c.centresOnTexelEdges) continue;
+                SCOPED_TRACE(std::string(c.name) + ", blend " + std::to_string(blend.src) + "/" +
+                             std::to_string(blend.dst) + (sampling == Sampling::Nearest ? ", nearest" : ", bilinear"));
+                Image quads = patterned(40, 30, 1), triangles = quads;
+                const Image before = quads;
+                DrawList asQuad, asTriangles;
+                addPosedQuad(asQuad, picture.get(), blend, c, true);
+                addPosedQuad(asTriangles, picture.get(), blend, c, false);
+                rasterize(asQuad, quads, upright(30), sampling);
+                rasterize(asTriangles, triangles, upright(30), sampling);
+                int most = 0, changed = 0;
+                for (std::size_t i = 0; i < quads.rgba.size(); ++i) {
+                    most = std::max(most, std::abs(quads.rgba[i] - triangles.rgba[i]));
+                    changed += triangles.rgba[i] != before.rgba[i];
+                }
+                EXPECT_LE(most, 2);
+                if (std::string(c.name) != "wholly off") {
+                    EXPECT_GT(changed, 0) << "the quad drew something";
+                }
+            }
+    // A picture of one colour samples alike wherever the rounding puts the
+    // texel: there the blend's arithmetic must give the triangles' very bytes.
+    RefPtr<Texture> plain = textureOf(filled(20, 12, {90, 160, 230, 140}));
+    for (const QuadCase& c : {cases[1], cases[6]})
+        for (BlendFunc blend : blends)
+            for (Sampling sampling : {Sampling::Bilinear, Sampling::Nearest}) {
+                SCOPED_TRACE(std::string(c.name) + ", one colour, blend " + std::to_string(blend.src) + "/" +
+                             std::to_string(blend.dst) + (sampling == Sampling::Nearest ? ", nearest" : ", bilinear"));
+                Image quads = patterned(40, 30, 2), triangles = quads;
+                DrawList asQuad, asTriangles;
+                addPosedQuad(asQuad, plain.get(), blend, c, true);
+                addPosedQuad(asTriangles, plain.get(), blend, c, false);
+                rasterize(asQuad, quads, upright(30), sampling);
+                rasterize(asTriangles, triangles, upright(30), sampling);
+                EXPECT_TRUE(quads.rgba == triangles.rgba);
+            }
+}

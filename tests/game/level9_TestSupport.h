@@ -62,6 +62,7 @@ protected:
     }
     // The hair's alpha at a point of the zoom layer (the texture lies over it, unscaled at rest).
     int hairAlpha(Vec2 p) const {
+        if (!level->hairLayer) return 0;  // gone with the last of the hair
         const engine::Image& img = level->hairLayer->getTexture()->image();
         const int x = static_cast<int>(p.x), y = img.height - 1 - static_cast<int>(p.y);
         return img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4 + 3];

@@ -2,12 +2,18 @@
 // the round-fade transition's timing, input and scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "ApplicationDelegate.h"
 #include "GameGlobals.h"
+#include "RoundMaskSprite.h"
 #include "TransitionRoundFade.h"
 #include "demoClass.h"
 #include "engine/input/EventListener.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/NativeCallbacks.h"
@@ -302,6 +308,53 @@ TEST_F(RoundFade, TheTraceNamesTheFadeThenTheIncomingScreen) {
     std::vector<std::string> names;
     for (const auto& e : f.game.events("scene")) names.push_back(e["name"]);
     EXPECT_EQ(names, (std::vector<std::string>{"TransitionRoundFade", incoming->describe()}));
+}
+
+// The mask is drawn as its hole's cut amid plain quads: at every size the fade
+// passes through it must leave the pixels the whole picture leaves (up to the
+// rasteriser's rounding of where it samples), with no seam between the quads,
+// while the window holds only the cut.
+TEST_F(RoundFade, TheMaskDrawsTheWholePicturesPixelsFromItsHolesCut) {
+    auto drawn = [](engine::Node* mask) {
+        engine::Image img;
+        img.width = 768, img.height = 1024;
+        img.rgba.assign(std::size_t{768} * 1024 * 4, 200);  // a pale grey scene below
+        engine::DrawList list;
+        mask->visit(list, engine::AffineTransform::identity());
+        engine::rasterize(list, img, engine::designToPixelsFor({768, 1024}, 768, 1024));
+        return img;
+    };
+    for (float scale : {17.0f, 4.3f, 1.0f}) {
+        SCOPED_TRACE(scale);
+        engine::RefPtr<RoundMaskSprite> cut(RoundMaskSprite::create(TransitionRoundFade::kMaskPicture));
+        engine::RefPtr<engine::Sprite> whole(engine::Sprite::create(TransitionRoundFade::kMaskPicture));
+        for (engine::Sprite* s : {static_cast<engine::Sprite*>(cut.get()), whole.get()}) {
+            s->setPosition(384.3f, 512);
+            s->setScale(scale);
+        }
+        const engine::Image fromCut = drawn(cut.get());
+        ASSERT_NE(cut->getHoleTexture(), nullptr);
+        EXPECT_FALSE(cut->getTexture()->hasPixels()) << "the whole picture's pixels go once cut";
+        const engine::Size hole = cut->getHoleTexture()->getContentSize();
+        EXPECT_LT(hole.width * hole.height * 100, cut->getContentSize().width * cut->getContentSize().height);
+        const engine::Image fromWhole = drawn(whole.get());
+        int most = 0, dark = 0;
+        for (std::size_t i = 0; i < fromCut.rgba.size(); ++i) {
+            most = std::max(most, std::abs(fromCut.rgba[i] - fromWhole.rgba[i]));
+            dark += i % 4 == 0 && fromWhole.rgba[i] == 0;
+        }
+        EXPECT_LE(most, 1);
+        // Fully open the hole is wider than the window.
+        if (scale < TransitionRoundFade::kOpenScale) {
+            EXPECT_GT(dark, 0) << "the mask shows";
+        }
+    }
+    // A picture that is not one colour around a small middle is drawn whole.
+    engine::RefPtr<RoundMaskSprite> spark(RoundMaskSprite::create("CelebrationSpark.png"));
+    engine::DrawList list;
+    spark->visit(list, engine::AffineTransform::identity());
+    EXPECT_EQ(spark->getHoleTexture(), nullptr);
+    EXPECT_EQ(list.vertices().size(), 6u) << "one quad, as any sprite";
 }
 
 TEST_F(RoundFade, NoSceneToFadeToGivesNoTransition) {
