@@ -8,14 +8,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <set>
-#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -25,37 +23,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "audio";
-
-// SDL_mixer is loaded when a player first opens, not with the program: its
-// decoders pull in some forty libraries, which would sit in every later
-// symbol lookup (the GL driver's above all) and delay the first frame. Loaded
-// local, they stay out of it. The calls below reach these, which hide the
-// library's own declarations.
-#define SURGERY_MIXER_CALLS(X)                                                                                       \
-    X(Mix_Init) X(Mix_Quit) X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_ChannelFinished)      \
-    X(Mix_Volume) X(Mix_VolumeMusic) X(Mix_HaltChannel) X(Mix_HaltMusic) X(Mix_LoadWAV) X(Mix_FreeChunk)        \
-    X(Mix_LoadMUS) X(Mix_FreeMusic) X(Mix_PlayChannel) X(Mix_PlayMusic) X(Mix_SetPanning) X(Mix_Pause)        \
-    X(Mix_Resume)
-#define SURGERY_MIXER_POINTER(name) decltype(&::name) name = nullptr;
-SURGERY_MIXER_CALLS(SURGERY_MIXER_POINTER)
-#undef SURGERY_MIXER_POINTER
-
-// Empty when the library and every call were found; else why not.
-std::string loadMixer() {
-    static std::mutex mutex;
-    static std::string why = "not loaded";
-    std::lock_guard lock(mutex);
-    if (why.empty()) return why;
-    void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return why = std::string("cannot load SDL_mixer: ") + dlerror();
-    why.clear();
-#define SURGERY_MIXER_FIND(name)                                                           \
-    name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name));                         \
-    if (!name && why.empty()) why = "SDL_mixer lacks " #name;
-    SURGERY_MIXER_CALLS(SURGERY_MIXER_FIND)
-#undef SURGERY_MIXER_FIND
-    return why;
-}
 
 struct ChannelMap {
     std::mutex mutex;
@@ -116,11 +83,6 @@ std::unique_ptr<AudioPlayer> MixerAudioPlayer::open() {
             logTagged(kTag, "the mixer is taken by another player: sounds are only recorded");
             return std::make_unique<RecordingAudioPlayer>();
         }
-    }
-    if (std::string why = loadMixer(); !why.empty()) {
-        SDL_SetError("%s", why.c_str());
-        logTagged(kTag, "no audio device (%s): sounds are only recorded", why.c_str());
-        return std::make_unique<RecordingAudioPlayer>();
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logTagged(kTag, "no audio device (%s): sounds are only recorded", SDL_GetError());
