@@ -12,6 +12,14 @@
 
 namespace engine {
 
+Image Image::clear(int width, int height) {
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    return img;
+}
+
 namespace {
 
 std::optional<Image> fromStb(unsigned char* pixels, int w, int h) {

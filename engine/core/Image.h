@@ -19,6 +19,8 @@ struct Image {
     static std::optional<Image> loadFromMemory(const std::string& bytes);
     // The size a picture's header gives, without decoding it; false when it is no picture stb reads.
     static bool probe(const std::string& bytes, int& width, int& height);
+    // width x height clear (transparent) pixels.
+    static Image clear(int width, int height);
 
     // False when the image is empty, its pixels do not match its size, or the write fails.
     bool savePngWithoutAlpha(const std::string& path) const;

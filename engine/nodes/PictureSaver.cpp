@@ -110,10 +110,7 @@ void PictureSaver::work() {
         LogCapture captured;
         bool saved = false;
         {
-            Image image;
-            image.width = job->width;
-            image.height = job->height;
-            image.rgba.assign(static_cast<std::size_t>(job->width) * static_cast<std::size_t>(job->height) * 4, 0);
+            Image image = Image::clear(job->width, job->height);
             const AffineTransform toPixels{1, 0, 0, -1, 0, static_cast<float>(job->height)};
             job->draws.drawOnto(image, toPixels, Sampling::Bilinear);
             saved = job->withAlpha ? image.savePng(job->path) : image.savePngWithoutAlpha(job->path);

@@ -21,14 +21,6 @@ constexpr const char* kTag = "rendertexture";
 
 std::atomic<int> workersDrawing{0};
 
-Image clearImage(int width, int height) {
-    Image img;
-    img.width = width;
-    img.height = height;
-    img.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    return img;
-}
-
 std::uint8_t unitToByte(float v) {
     if (!(v > 0)) return 0;  // NaN too
     return static_cast<std::uint8_t>(std::lround(std::min(v, 1.0f) * 255.0f));
@@ -65,7 +57,7 @@ bool RenderTexture::initWithSize(int width, int height) {
     // The pixels are made when first read or drawn on: clear, or as a worker drew them.
     ahead_ = std::make_shared<Ahead>();
     auto pixels = [ahead = ahead_, width, height] {
-        if (!ahead->drawn.valid()) return clearImage(width, height);
+        if (!ahead->drawn.valid()) return Image::clear(width, height);
         Ahead::Drawn drawn = ahead->drawn.get();
         for (const auto& [tag, text] : drawn.logLines) logLine(tag, text);
         return std::move(drawn.pixels);
@@ -122,7 +114,7 @@ void RenderTexture::drawAhead(Node* node) {
         Ahead::Drawn drawn;
         {
             LogCapture captured;  // said on the game thread, when the pixels are taken
-            drawn.pixels = clearImage(width, height);
+            drawn.pixels = Image::clear(width, height);
             draws.drawOnto(drawn.pixels, AffineTransform{1, 0, 0, -1, 0, static_cast<float>(height)}, sampling);
             drawn.logLines = std::move(captured.lines);
         }

@@ -30,11 +30,7 @@ void DetachedDraws::drawOnto(Image& target, const AffineTransform& toPixels, Sam
     for (Picture& p : pictures_) {
         Image img = p.pixels ? std::move(*p.pixels) : p.source ? p.source() : Image{};
         const std::size_t bytes = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4;
-        if (img.width != p.width || img.height != p.height || img.rgba.size() != bytes) {
-            img.width = p.width;
-            img.height = p.height;
-            img.rgba.assign(bytes, 0);
-        }
+        if (img.width != p.width || img.height != p.height || img.rgba.size() != bytes) img = Image::clear(p.width, p.height);
         auto* t = new Texture(p.name, std::move(img));
         textures.emplace_back(t);
         t->release();

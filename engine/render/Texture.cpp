@@ -60,9 +60,7 @@ const Image& Texture::image() const {
         if (image_.width != w || image_.height != h ||
             image_.rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
             failed_ = true;
-            image_.width = w;
-            image_.height = h;
-            image_.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+            image_ = Image::clear(w, h);
         }
         if (source_ && !coverage_.known) coverage_ = measureCoverage(image_);
     }

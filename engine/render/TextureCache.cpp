@@ -213,10 +213,7 @@ Image TextureCache::paintPlaceholder(const std::string& name, int width, int hei
     std::uint8_t r = static_cast<std::uint8_t>(80 + (hash & 0x7f));
     std::uint8_t g = static_cast<std::uint8_t>(80 + ((hash >> 8) & 0x7f));
     std::uint8_t b = static_cast<std::uint8_t>(80 + ((hash >> 16) & 0x7f));
-    Image img;
-    img.width = width;
-    img.height = height;
-    img.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    Image img = Image::clear(width, height);
     float radius = std::min({12.0f, width / 4.0f, height / 4.0f});
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
