@@ -349,6 +349,11 @@ void KeyValueStore::startWrite(bool evenUnchanged) {
     });
 }
 
+bool KeyValueStore::writePending() const {
+    std::lock_guard flushLock(flushMutex_);
+    return writer_.joinable();
+}
+
 void KeyValueStore::finishFlush() {
     bool ok = true, firstFailure = false;
     int error = 0;

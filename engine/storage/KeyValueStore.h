@@ -57,6 +57,8 @@ public:
     void finishFlush();
     // Writes the file now, even when nothing changed, and waits for it.
     void flush();
+    // A write handed over and not yet waited for (the next frame's start waits for it).
+    bool writePending() const;
     bool hasKey(const std::string& key) const;
     const std::string& filePath() const { return path_; }
 
@@ -76,7 +78,7 @@ private:
     bool keepOffDisk_ = false;  // a damaged file that could not be set aside stays untouched
 
     // The write in flight: only the worker touches its outcome until it is joined.
-    std::mutex flushMutex_;
+    mutable std::mutex flushMutex_;
     std::thread writer_;
     bool writeOk_ = true;
     int writeErrno_ = 0;

@@ -78,8 +78,11 @@ TEST(KeyValueStore, AFramesWritesAreOneWriteOnDiskBeforeTheNextFrameBegins) {
     e.store().setStringForKey("who", "Dr. Bear");
     e.store().setIntegerForKey("level", 4);
     EXPECT_EQ(KeyValueStore(path).getIntegerForKey("level"), 3) << "no write before the frame's end";
+    EXPECT_FALSE(e.store().writePending());
     e.step();  // frame 3 ends: handed to the worker
+    EXPECT_TRUE(e.store().writePending()) << "a pacing driver waits on it";
     e.step();  // frame 4 begins once it is on disk
+    EXPECT_FALSE(e.store().writePending()) << "nothing new at frame 4's end";
     {
         KeyValueStore reopened(path);
         EXPECT_EQ(reopened.getIntegerForKey("level"), 4);
