@@ -22,11 +22,13 @@ TextureCache::~TextureCache() = default;
 Texture* TextureCache::addImage(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second.get();
-    Size size = pictures_.sizeOf(name);
+    // Looked up once: a scene asks for a hundred pictures or more in its first frame.
+    const std::string path = files_.fullPathForFilename(name);
+    Size size = pictures_.sizeOf(name, path);
     int w = std::max(1, static_cast<int>(size.width));
     int h = std::max(1, static_cast<int>(size.height));
     Texture* tex;
-    if (pictures_.hasFile(name)) {
+    if (!path.empty()) {
         const PictureCatalog* pics = &pictures_;
         PlaceholderPainter painter = painter_;
         tex = new Texture(name, size, false, [pics, painter, name, w, h, ahead = ahead_]() {
@@ -35,7 +37,7 @@ Texture* TextureCache::addImage(const std::string& name) {
             logTagged("textures", "cannot decode \"%s\"; drawing a placeholder", name.c_str());
             return painter(name, w, h);
         });
-        placeOnPage(tex, name);
+        placeOnPage(tex, name, path);
     } else {
         PlaceholderPainter painter = painter_;
         tex = new Texture(name, size, true, [painter, name, w, h]() { return painter(name, w, h); });
@@ -61,12 +63,12 @@ const AtlasIndex& TextureCache::atlasIndex() {
     return *atlas_;
 }
 
-void TextureCache::placeOnPage(Texture* texture, const std::string& name) {
+void TextureCache::placeOnPage(Texture* texture, const std::string& name, const std::string& path) {
     const AtlasIndex::Entry* e = atlasIndex().find(name);
     if (!e) return;
     // The page holds what the build drew: a picture of the assets folder (an art pack's) wins.
-    const std::string drawn = (fs::path(files_.generatedDir()) / name).string();
-    if (files_.fullPathForFilename(name) != drawn) return;
+    const std::string& generated = files_.generatedDir();
+    if (generated.empty() || path != generated + (generated.back() == '/' ? "" : "/") + name) return;
     if (e->width != texture->getPixelsWide() || e->height != texture->getPixelsHigh()) return;
     Texture* on = page(e->page);
     if (!on) return;

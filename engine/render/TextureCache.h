@@ -85,7 +85,7 @@ public:
 
 private:
     const AtlasIndex& atlasIndex();
-    void placeOnPage(Texture* texture, const std::string& name);
+    void placeOnPage(Texture* texture, const std::string& name, const std::string& path);
     Texture* page(const std::string& file);
     static std::string aheadKeyOfPage(const std::string& file) { return "atlas/" + file; }
 

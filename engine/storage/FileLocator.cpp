@@ -3,6 +3,7 @@
 #include "engine/storage/FileLocator.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +36,12 @@ std::string defaultWritableDir() {
     const char* home = std::getenv("HOME");
     if (home && home[0] != '\0') return std::string(home) + "/.local/share/surgery";
     return (fs::temp_directory_path() / "surgery").string();
+}
+
+// What fs::is_regular_file answers, without building a path of parts: lookups are many a scene.
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void emitFileWrite(const std::string& name) {
@@ -90,11 +97,10 @@ bool FileLocator::isSafeName(const std::string& name) {
 std::string FileLocator::fullPathForFilename(const std::string& name) const {
     if (!isSafeName(name)) return {};
     std::string path = assetsDir_.empty() ? name : withSlash(assetsDir_) + name;
-    std::error_code ec;
-    if (fs::is_regular_file(path, ec)) return path;
+    if (isRegularFile(path)) return path;
     if (generatedDir_.empty()) return {};
     std::string generated = withSlash(generatedDir_) + name;
-    if (fs::is_regular_file(generated, ec)) return generated;
+    if (isRegularFile(generated)) return generated;
     return {};
 }
 

@@ -127,12 +127,20 @@ std::optional<Size> PictureCatalog::placeholderSize(const std::string& name) {
 }
 
 Size PictureCatalog::sizeOf(const std::string& name) {
+    {
+        std::lock_guard lock(mutex_);
+        refreshLocked();
+        if (auto it = sizes_.find(name); it != sizes_.end()) return it->second;
+    }
+    return sizeOf(name, files_.fullPathForFilename(name));
+}
+
+Size PictureCatalog::sizeOf(const std::string& name, const std::string& path) {
     std::lock_guard lock(mutex_);
     refreshLocked();
     if (auto it = sizes_.find(name); it != sizes_.end()) return it->second;
 
     std::string trouble = "missing";
-    std::string path = files_.fullPathForFilename(name);
     if (!path.empty()) {
         int w = 0, h = 0, n = 0;
         const bool read = stbi_info(path.c_str(), &w, &h, &n) && w > 0 && h > 0;

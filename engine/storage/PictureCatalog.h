@@ -28,6 +28,8 @@ public:
     explicit PictureCatalog(const FileLocator& files);
 
     Size sizeOf(const std::string& name);
+    // The same, for a name whose full path was just looked up (empty: missing).
+    Size sizeOf(const std::string& name, const std::string& fullPath);
     bool hasFile(const std::string& name) const;
     std::optional<Image> loadImage(const std::string& name) const;
     // The size listed in placeholders.tsv, if any.

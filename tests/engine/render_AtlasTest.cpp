@@ -278,6 +278,15 @@ TEST(AtlasPages, AnArtPacksPictureWinsAndAPageGoesWithItsLastPicture) {
     EXPECT_EQ(cache.atlasPagesHeld(), 0u);
 }
 
+TEST(AtlasPages, TheGeneratedFolderNamedWithOrWithoutASlashPlacesTheSamePictures) {
+    for (bool slash : {false, true}) {
+        render_test::TestEngine te(true, slash);
+        makeGenerated(te, true);
+        for (const std::string& name : allNames())
+            EXPECT_NE(te.engine().textures().addImage(name)->atlasSpot(), nullptr) << name << (slash ? " with" : " without");
+    }
+}
+
 // Found out when first drawn; the page is not read again when its pictures come back.
 TEST(AtlasPages, APageThatWouldNotDecodeIsNotReadAgain) {
     render_test::TestEngine te(true);

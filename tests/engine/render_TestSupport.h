@@ -62,7 +62,8 @@ inline engine::RefPtr<engine::Texture> solidTexture(const std::string& name, int
 // <tmp>/data; with withGenerated, what the build made in <tmp>/generated.
 class TestEngine {
 public:
-    explicit TestEngine(bool withGenerated = false) {
+    // generatedWithSlash: the generated folder is named with a trailing '/'.
+    explicit TestEngine(bool withGenerated = false, bool generatedWithSlash = false) {
         std::string pattern = (fs::temp_directory_path() / "surgery-render-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         dir_ = pattern;
@@ -72,7 +73,7 @@ public:
         options.writableDir = (dir_ / "data").string();
         if (withGenerated) {
             fs::create_directories(dir_ / "generated");
-            options.generatedDir = (dir_ / "generated").string();
+            options.generatedDir = (dir_ / "generated").string() + (generatedWithSlash ? "/" : "");
         }
         engine_ = std::make_unique<engine::Engine>(options);
         engine_->trace().addSink([this](const engine::TraceFields& e) {
