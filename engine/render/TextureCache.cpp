@@ -23,8 +23,12 @@ Texture* TextureCache::addImage(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second.get();
     // Looked up once: a scene asks for a hundred pictures or more in its first frame.
-    const std::string path = files_.fullPathForFilename(name);
-    Size size = pictures_.sizeOf(name, path);
+    std::int64_t modifiedNs = 0;
+    const std::string path = files_.fullPathForFilename(name, modifiedNs);
+    // The index made from the build's own pictures knows their sizes: no header to open.
+    const AtlasIndex::Entry* drawn = drawnByTheBuild(name, path, modifiedNs);
+    Size size = drawn ? Size(static_cast<float>(drawn->width), static_cast<float>(drawn->height))
+                      : pictures_.sizeOf(name, path);
     int w = std::max(1, static_cast<int>(size.width));
     int h = std::max(1, static_cast<int>(size.height));
     Texture* tex;
@@ -56,11 +60,24 @@ const AtlasIndex& TextureCache::atlasIndex() {
     // No generated folder: nothing was drawn, and each picture says so itself.
     if (generated.empty() || !fs::is_directory(generated, ec)) return *atlas_;
     const fs::path file = fs::path(generated) / AtlasIndex::kFolder / AtlasIndex::kFile;
+    // Stamped before it is read: a picture changed after this instant is not trusted to it.
+    if (!FileLocator::isRegularFile(file.string(), atlasModifiedNs_)) atlasModifiedNs_ = 0;
     if (std::optional<std::string> text = FileLocator::readFile(file.string()))
         *atlas_ = AtlasIndex::parse(*text, std::string(AtlasIndex::kFolder) + "/" + AtlasIndex::kFile);
     else
         logTagged("textures", "no atlas index %s; every picture is drawn from its own file", file.c_str());
     return *atlas_;
+}
+
+const AtlasIndex::Entry* TextureCache::drawnByTheBuild(const std::string& name, const std::string& path,
+                                                       std::int64_t modifiedNs) const {
+    // Not before the index is read, so its log lines keep their place.
+    if (!atlas_ || path.empty() || modifiedNs >= atlasModifiedNs_) return nullptr;
+    const AtlasIndex::Entry* e = atlas_->find(name);
+    const std::string& generated = files_.generatedDir();
+    if (!e || generated.empty() || path != generated + (generated.back() == '/' ? "" : "/") + name) return nullptr;
+    if (e->width > PictureCatalog::kMaxSide || e->height > PictureCatalog::kMaxSide) return nullptr;
+    return e;
 }
 
 void TextureCache::placeOnPage(Texture* texture, const std::string& name, const std::string& path) {

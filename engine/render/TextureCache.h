@@ -1,12 +1,14 @@
 // Textures by bare file name. Every name gives a texture: a missing picture is a
 // placeholder of its listed size (one log line per name). A picture the build
 // drew may also lie on an atlas page (the generated folder's atlas index says
-// where): the page is made ready when such a picture is first asked for and read
+// where, and how large the picture is, trusted for a file older than the index):
+// the page is made ready when such a picture is first asked for and read
 // when one is first drawn, and goes when its last picture does. Emptying the
 // cache leaves textures in use with their sprites; the engine drops the unused
 // ones whenever the running scene changes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,6 +87,9 @@ public:
 
 private:
     const AtlasIndex& atlasIndex();
+    // The index's line of a picture the build drew, when the file is older than the index.
+    const AtlasIndex::Entry* drawnByTheBuild(const std::string& name, const std::string& path,
+                                             std::int64_t modifiedNs) const;
     void placeOnPage(Texture* texture, const std::string& name, const std::string& path);
     Texture* page(const std::string& file);
     static std::string aheadKeyOfPage(const std::string& file) { return "atlas/" + file; }
@@ -97,6 +102,7 @@ private:
     void dropAheadOfGone();
     void dropUnusedPages();
     std::optional<AtlasIndex> atlas_;  // read on the first picture asked for
+    std::int64_t atlasModifiedNs_ = 0;
     std::map<std::string, RefPtr<Texture>> pages_;
     std::set<std::string> brokenPages_;
     std::function<void(const std::string&)> firstAsk_;

@@ -38,12 +38,6 @@ std::string defaultWritableDir() {
     return (fs::temp_directory_path() / "surgery").string();
 }
 
-// What fs::is_regular_file answers, without building a path of parts: lookups are many a scene.
-bool isRegularFile(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 void emitFileWrite(const std::string& name) {
     if (Engine::hasCurrent()) Engine::current().trace().emit("file.write", {{"name", name}});
 }
@@ -82,6 +76,14 @@ FileLocator::FileLocator(std::string assetsDir, std::string writableDir, std::st
     if (ec) logTagged(kTag, "cannot create the writable folder %s: %s", writablePath_.c_str(), ec.message().c_str());
 }
 
+// What fs::is_regular_file answers, without building a path of parts: lookups are many a scene.
+bool FileLocator::isRegularFile(const std::string& path, std::int64_t& modifiedNs) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    modifiedNs = std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
 bool FileLocator::isSafeName(const std::string& name) {
     if (name.empty() || name.front() == '/') return false;
     std::size_t start = 0;
@@ -95,12 +97,17 @@ bool FileLocator::isSafeName(const std::string& name) {
 }
 
 std::string FileLocator::fullPathForFilename(const std::string& name) const {
+    std::int64_t modifiedNs = 0;
+    return fullPathForFilename(name, modifiedNs);
+}
+
+std::string FileLocator::fullPathForFilename(const std::string& name, std::int64_t& modifiedNs) const {
     if (!isSafeName(name)) return {};
     std::string path = assetsDir_.empty() ? name : withSlash(assetsDir_) + name;
-    if (isRegularFile(path)) return path;
+    if (isRegularFile(path, modifiedNs)) return path;
     if (generatedDir_.empty()) return {};
     std::string generated = withSlash(generatedDir_) + name;
-    if (isRegularFile(generated)) return generated;
+    if (isRegularFile(generated, modifiedNs)) return generated;
     return {};
 }
 

@@ -3,6 +3,7 @@
 // leading '/' is refused (empty path). Writes go through a temporary file and a rename.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
 
     // Full path of an asset by bare name; empty when it does not exist or the name is refused.
     std::string fullPathForFilename(const std::string& name) const;
+    // The same, and when found, when the file last changed (nanoseconds since the epoch).
+    std::string fullPathForFilename(const std::string& name, std::int64_t& modifiedNs) const;
     bool isAssetPresent(const std::string& name) const { return !fullPathForFilename(name).empty(); }
     // Contents of an asset; nullopt when missing or unreadable.
     std::optional<std::string> readAsset(const std::string& name) const;
@@ -38,6 +41,8 @@ public:
     // A name taken from data: not empty, no leading '/', no ".." part.
     static bool isSafeName(const std::string& name);
     static std::optional<std::string> readFile(const std::string& path);
+    // A regular file (links followed), and when it last changed (nanoseconds since the epoch).
+    static bool isRegularFile(const std::string& path, std::int64_t& modifiedNs);
     // Writes "<path>.tmp", syncs it and renames it over path; the old file stays whole
     // until the rename. False (and no temporary left) when any step fails.
     static bool writeFileAtomically(const std::string& path, const std::string& data);

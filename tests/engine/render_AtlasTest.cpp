@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -284,6 +285,39 @@ TEST(AtlasPages, TheGeneratedFolderNamedWithOrWithoutASlashPlacesTheSamePictures
         makeGenerated(te, true);
         for (const std::string& name : allNames())
             EXPECT_NE(te.engine().textures().addImage(name)->atlasSpot(), nullptr) << name << (slash ? " with" : " without");
+    }
+}
+
+// The index knows the size of a picture the build drew before it, without its
+// header being read; one changed since, or in the same instant, is sized by its
+// own header and drawn from its own file. Either way the size is the header's.
+TEST(AtlasPages, APictureIsSizedByTheIndexOnlyWhenOlderThanIt) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* name;
+        fs::file_time_type::duration sinceIndex;
+        bool redrawn, onPage;
+    };
+    const Case cases[] = {
+        {"drawn before the index", -10s, false, true},
+        {"redrawn after the index at another size", 10s, true, false},
+        {"redrawn in the same instant as the index", 0s, true, false},
+    };
+    for (const Case& c : cases) {
+        render_test::TestEngine te(true);
+        makeGenerated(te, true);
+        const fs::file_time_type indexed = fs::last_write_time(te.generated("atlas/atlas.tsv"));
+        for (const std::string& name : allNames()) fs::last_write_time(te.generated(name), indexed - 10s);
+        if (c.redrawn) {
+            ASSERT_TRUE(colourful(50, 20, 0, 0, 50, 20).savePng(te.generated("ring.png")));
+        }
+        fs::last_write_time(te.generated("ring.png"), indexed + c.sinceIndex);
+        engine::TextureCache& cache = te.engine().textures();
+        ASSERT_NE(cache.addImage("edge.png")->atlasSpot(), nullptr) << "the index is read";
+        const engine::Texture* ring = cache.addImage("ring.png");
+        EXPECT_EQ(ring->getContentSize(), c.redrawn ? engine::Size(50, 20) : engine::Size(40, 30)) << c.name;
+        EXPECT_EQ(ring->getContentSize(), cache.pictures().sizeOf("ring.png")) << c.name;
+        EXPECT_EQ(ring->atlasSpot() != nullptr, c.onPage) << c.name;
     }
 }
 
