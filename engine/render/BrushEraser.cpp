@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace engine {
 
@@ -16,9 +19,42 @@ namespace {
 
 bool near(float a, float b) { return std::abs(a - b) < 1.0f / 256.0f; }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SURGERY_BRUSH_AVX2 1
+// The same bytes as keepOf below, 32 at a time where the processor can: a
+// sweep's stamps are most of a trimming frame.
+__attribute__((target("avx2"))) inline __m256i scaleWide(__m256i d, __m256i m) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(d, m), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) int keepOfWide(std::uint8_t* out, const std::uint8_t* keep, int count) {
+    int k = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    for (; k + 32 <= count; k += 32) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + k));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(d, zero)) == -1) continue;
+        const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keep + k));
+        // Unpacking and packing stay within each 128-bit lane, so the bytes keep their places.
+        const __m256i lo = scaleWide(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(m, zero));
+        const __m256i hi = scaleWide(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(m, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
+    }
+    return k;
+}
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // out = round(out x keep / 255) for each byte: (t + (t >> 8)) >> 8 with t = out x keep + 128.
 void keepOf(std::uint8_t* out, const std::uint8_t* keep, int count) {
     int k = 0;
+#if defined(SURGERY_BRUSH_AVX2)
+    if (hasAvx2()) k = keepOfWide(out, keep, count);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
     auto scale = [&](__m128i d, __m128i m) {
@@ -144,16 +180,35 @@ void BrushEraser::makeMask(const Key& key) {
     const std::vector<Tap> rows = taps(key.height, vTop, vBottom, img.height);
     const float colourAlpha = static_cast<float>(key.alpha) / 255.0f;
     auto alphaAt = [&](int x, int y) { return img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4 + 3]; };
+    // Each picture row a tap reads, blended along the columns once: a brush
+    // scaled up reads each of its rows for many mask rows. The same integer
+    // sums as blending per pixel, so the mask is the same to the bit.
+    std::vector<int> slotOfRow(static_cast<std::size_t>(img.height), -1);
+    std::vector<int> across;
+    auto acrossRow = [&](int texelRow) -> const int* {
+        int& slot = slotOfRow[static_cast<std::size_t>(texelRow)];
+        if (slot < 0) {
+            slot = static_cast<int>(across.size() / static_cast<std::size_t>(key.width));
+            across.resize(across.size() + static_cast<std::size_t>(key.width));
+            int* out = &across[static_cast<std::size_t>(slot) * key.width];
+            for (int x = 0; x < key.width; ++x) {
+                const Tap& c = columns[x];
+                out[x] = alphaAt(c.first, texelRow) * (256 - c.weight) + alphaAt(c.second, texelRow) * c.weight;
+            }
+        }
+        return &across[static_cast<std::size_t>(slot) * key.width];
+    };
+    for (const Tap& r : rows) acrossRow(r.first), acrossRow(r.second);
 
     rowSpans_.assign(static_cast<std::size_t>(key.height), {0, 0});
     for (int y = 0; y < key.height; ++y) {
         const Tap& r = rows[y];
         std::uint8_t* row = &keep_.rgba[static_cast<std::size_t>(y) * key.width * 4];
+        const int* uppers = acrossRow(r.first);
+        const int* lowers = acrossRow(r.second);
         int first = key.width * 4, last = 0;
         for (int x = 0; x < key.width; ++x) {
-            const Tap& c = columns[x];
-            const int upper = alphaAt(c.first, r.first) * (256 - c.weight) + alphaAt(c.second, r.first) * c.weight;
-            const int lower = alphaAt(c.first, r.second) * (256 - c.weight) + alphaAt(c.second, r.second) * c.weight;
+            const int upper = uppers[x], lower = lowers[x];
             const float alpha = static_cast<float>(upper * (256 - r.weight) + lower * r.weight) *
                                 (1.0f / (255.0f * 65536.0f)) * colourAlpha;
             const auto keep = static_cast<std::uint8_t>(std::clamp(1.0f - alpha, 0.0f, 1.0f) * 255.0f + 0.5f);

@@ -338,6 +338,42 @@ INSTANTIATE_TEST_SUITE_P(
                       StampCase{"QuarterTurned", {30, 20}, 5, 3, 90, 255}),
     [](const ::testing::TestParamInfo<StampCase>& p) { return std::string(p.param.name); });
 
+// What a stamp keeps of a byte is what it leaves of a white one; every byte it
+// touches must become round(byte x keep / 255) exactly, whatever the row's
+// length (rows are worked in wide blocks with a tail) and with rows partly cleared.
+TEST(RenderTexture, AStampKeepsOfEachByteItsRoundedShareOnRowsOfEveryLength) {
+    Stage s;
+    writeDisc(s);
+    constexpr int kW = 240, kH = 120;
+    Image white = Image::clear(kW, kH);
+    std::fill(white.rgba.begin(), white.rgba.end(), std::uint8_t{255});
+    Image target = patterned(kW, kH);
+    for (int x = 0; x < 70; ++x) std::fill_n(&target.rgba[(static_cast<std::size_t>(kH / 2) * kW + x) * 4], 4, 0);
+    for (float scale : {1.0f, 3.0f, 5.5f, 8.0f, 13.3f, 27.0f}) {  // no larger than the texture: not rasterised
+        Image stamped[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            RenderTexture* rt = RenderTexture::create(kW, kH);
+            rt->getTexture()->setImage(pass == 0 ? white : target);
+            Sprite* brush = Sprite::create("disc.png");
+            brush->setBlendFunc(BlendFunc::erase());
+            brush->setPosition(kW / 2.0f + 0.3f, kH / 2.0f);
+            brush->setScale(scale);
+            rt->begin();
+            rt->visit(brush);
+            rt->end();
+            stamped[pass] = rt->newImage();
+        }
+        std::size_t wrong = 0, touched = 0;
+        for (std::size_t i = 0; i < target.rgba.size(); ++i) {
+            const unsigned keep = stamped[0].rgba[i], t = unsigned{target.rgba[i]} * keep + 128;
+            wrong += stamped[1].rgba[i] != static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+            touched += keep != 255;
+        }
+        EXPECT_GT(touched, 0u) << "scale " << scale;
+        EXPECT_EQ(wrong, 0u) << "scale " << scale;
+    }
+}
+
 TEST(RenderTexture, AStampOffThePixelGridLandsOnTheNearestWholePixels) {
     Stage s;
     writeDisc(s);
