@@ -207,7 +207,34 @@ void BrushEraser::makeMask(const Key& key) {
         const int* uppers = acrossRow(r.first);
         const int* lowers = acrossRow(r.second);
         int first = key.width * 4, last = 0;
-        for (int x = 0; x < key.width; ++x) {
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at once by the same single-precision steps: each sum is
+        // an integer below 2^24, so it is exact as a float, as the scalar
+        // conversion makes it. Every byte of a pixel is written; 255 where it keeps all, as before.
+        const __m128 upperWeight = _mm_set1_ps(static_cast<float>(256 - r.weight));
+        const __m128 lowerWeight = _mm_set1_ps(static_cast<float>(r.weight));
+        const __m128 toUnit = _mm_set1_ps(1.0f / (255.0f * 65536.0f)), colour = _mm_set1_ps(colourAlpha);
+        const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(255.0f),
+                     half = _mm_set1_ps(0.5f);
+        const __m128i all = _mm_set1_epi32(255);
+        for (; x + 4 <= key.width; x += 4) {
+            const __m128 u = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(uppers + x)));
+            const __m128 l = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lowers + x)));
+            const __m128 sum = _mm_add_ps(_mm_mul_ps(u, upperWeight), _mm_mul_ps(l, lowerWeight));
+            const __m128 alpha = _mm_mul_ps(_mm_mul_ps(sum, toUnit), colour);
+            const __m128 kept = _mm_min_ps(_mm_max_ps(_mm_sub_ps(one, alpha), zero), one);
+            const __m128i keep = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(kept, full), half));
+            const __m128i bytes = _mm_or_si128(_mm_or_si128(keep, _mm_slli_epi32(keep, 8)),
+                                               _mm_or_si128(_mm_slli_epi32(keep, 16), _mm_slli_epi32(keep, 24)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x * 4), bytes);
+            const int changes = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(keep, all))) & 0xF;
+            if (!changes) continue;
+            first = std::min(first, (x + __builtin_ctz(changes)) * 4);
+            last = (x + 32 - __builtin_clz(static_cast<unsigned>(changes))) * 4;
+        }
+#endif
+        for (; x < key.width; ++x) {
             const int upper = uppers[x], lower = lowers[x];
             const float alpha = static_cast<float>(upper * (256 - r.weight) + lower * r.weight) *
                                 (1.0f / (255.0f * 65536.0f)) * colourAlpha;
