@@ -19,6 +19,10 @@ struct Image {
     static std::optional<Image> loadFromMemory(const std::string& bytes);
     // The size a picture's header gives, without decoding it; false when it is no picture stb reads.
     static bool probe(const std::string& bytes, int& width, int& height);
+    // The size a picture file's header gives, as stb_image's info reads it
+    // (its failure reason set when it fails); a plain PNG's is read from its
+    // first 33 bytes, without a stdio stream.
+    static bool probeFile(const std::string& path, int& width, int& height);
     // width x height clear (transparent) pixels.
     static Image clear(int width, int height);
 

@@ -109,8 +109,8 @@ Texture* TextureCache::page(const std::string& file) {
     if (auto it = pages_.find(file); it != pages_.end()) return it->second.get();
     if (brokenPages_.count(file)) return nullptr;
     const std::string path = (fs::path(files_.generatedDir()) / AtlasIndex::kFolder / file).string();
-    int w = 0, h = 0, n = 0;
-    if (!stbi_info(path.c_str(), &w, &h, &n) || w <= 0 || h <= 0) {
+    int w = 0, h = 0;
+    if (!Image::probeFile(path, w, h) || w <= 0 || h <= 0) {
         brokenPages_.insert(file);
         logTagged("textures", "atlas page %s is missing or unreadable; its pictures are drawn from their own files",
                   file.c_str());

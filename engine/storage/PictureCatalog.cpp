@@ -142,8 +142,8 @@ Size PictureCatalog::sizeOf(const std::string& name, const std::string& path) {
 
     std::string trouble = "missing";
     if (!path.empty()) {
-        int w = 0, h = 0, n = 0;
-        const bool read = stbi_info(path.c_str(), &w, &h, &n) && w > 0 && h > 0;
+        int w = 0, h = 0;
+        const bool read = Image::probeFile(path, w, h) && w > 0 && h > 0;
         if (read && w <= kMaxSide && h <= kMaxSide) {
             Size s(static_cast<float>(w), static_cast<float>(h));
             sizes_[name] = s;

@@ -2,6 +2,12 @@
 // bad input gives nothing rather than a crash.
 #include <gtest/gtest.h>
 
+#include <stb/stb_image.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/core/Image.h"
 #include "storage_TestSupport.h"
 
@@ -73,4 +79,67 @@ TEST(Image, SavingAnInconsistentImageOrIntoAMissingFolderFails) {
     EXPECT_FALSE(wrong.savePngWithoutAlpha(dir / "wrong.png"));
     EXPECT_FALSE(gradient(2, 2).savePng(dir / "no/such/folder.png"));
     EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// A file's size is read without a stdio stream where its header allows; the
+// answer must be stb_image's own in every case, good, odd or damaged.
+namespace {
+
+std::string pngHead(std::uint32_t w, std::uint32_t h, int depth, int color, int interlace = 0,
+                    std::uint32_t ihdrLength = 13, const char* type = "IHDR") {
+    std::string b = "\x89PNG\r\n\x1a\n";
+    auto be = [&](std::uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8) b += static_cast<char>((v >> s) & 0xff);
+    };
+    be(ihdrLength);
+    b += type;
+    be(w);
+    be(h);
+    b += {static_cast<char>(depth), static_cast<char>(color), 0, 0, static_cast<char>(interlace)};
+    b += std::string(4, '\0');  // the chunk's check, which the header's reader does not read
+    return b;
+}
+
+}  // namespace
+
+TEST(Image, AFilesSizeIsWhatStbImageSaysOfIt) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"rgba", pngHead(640, 480, 8, 6)},
+        {"grey", pngHead(3, 7, 8, 0)},
+        {"grey and alpha", pngHead(3, 7, 16, 4)},
+        {"rgb, interlaced", pngHead(1, 1, 8, 2, 1)},
+        {"one bit grey", pngHead(9, 2, 1, 0)},
+        {"paletted, cut after its header", pngHead(5, 5, 8, 3)},
+        {"odd colour type", pngHead(5, 5, 8, 1)},
+        {"bad depth", pngHead(5, 5, 3, 6)},
+        {"bad interlace", pngHead(5, 5, 8, 6, 2)},
+        {"no width", pngHead(0, 5, 8, 6)},
+        {"widest stb reads", pngHead(1u << 24, 1, 8, 0)},
+        {"wider", pngHead((1u << 24) + 1, 1, 8, 0)},
+        {"too many pixels", pngHead(1u << 16, 1u << 15, 8, 6)},
+        {"header of another length", pngHead(5, 5, 8, 6, 0, 12)},
+        {"another chunk first", pngHead(5, 5, 8, 6, 0, 13, "CgBI")},
+        {"cut short", pngHead(5, 5, 8, 6).substr(0, 30)},
+        {"empty", ""},
+        {"text", "not a picture at all, but long enough to read"},
+    };
+    Image real = gradient(4, 6);
+    ASSERT_TRUE(real.savePng(dir / "real.png"));
+    cases.push_back({"a real png", readText(dir / "real.png")});
+    for (const Case& c : cases) {
+        const std::string path = dir / "probe.png";
+        writeText(path, c.bytes);
+        int w = -1, h = -1, sw = -1, sh = -1, n = 0;
+        const bool ours = Image::probeFile(path, w, h);
+        const bool theirs = stbi_info(path.c_str(), &sw, &sh, &n) != 0;
+        EXPECT_EQ(ours, theirs) << c.name;
+        if (ours && theirs) EXPECT_EQ(std::make_pair(w, h), std::make_pair(sw, sh)) << c.name;
+    }
+    int w = 0, h = 0;
+    EXPECT_FALSE(Image::probeFile(dir / "missing.png", w, h));
 }
