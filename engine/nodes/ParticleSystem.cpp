@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -18,13 +22,6 @@ namespace {
 constexpr const char* kTag = "particles";
 constexpr double kTimeTolerance = 1e-7;
 
-float numberOf(const ValueMap& dict, const char* key) {
-    auto it = dict.find(key);
-    if (it == dict.end()) return 0;
-    float v = it->second.asFloat();
-    return std::isfinite(v) ? v : 0;
-}
-
 bool isBlendFactor(float value) {
     // Tested as a float: a negative or huge one has no unsigned value to cast to.
     if (!(value >= 0 && value <= static_cast<float>(BlendFunc::ONE_MINUS_DST_COLOR)) || value != std::floor(value))
@@ -39,9 +36,65 @@ bool isBlendFactor(float value) {
     }
 }
 
-Color4F colorOf(const ValueMap& dict, const std::string& prefix) {
-    return {numberOf(dict, (prefix + "Red").c_str()), numberOf(dict, (prefix + "Green").c_str()),
-            numberOf(dict, (prefix + "Blue").c_str()), numberOf(dict, (prefix + "Alpha").c_str())};
+// The numbers a definition gives (0 when missing or not finite), read in one
+// walk of its sorted keys: systems are made by the dozen in one frame.
+struct Numbers {
+    float maxParticles, duration, emitterType, angle, angleVariance, speed, speedVariance, gravityx, gravityy,
+        radialAcceleration, radialAccelVariance, tangentialAcceleration, tangentialAccelVariance, particleLifespan,
+        particleLifespanVariance, startParticleSize, startParticleSizeVariance, finishParticleSize,
+        finishParticleSizeVariance, rotationStart, rotationStartVariance, rotationEnd, rotationEndVariance,
+        sourcePositionVariancex, sourcePositionVariancey, maxRadius, maxRadiusVariance, minRadius,
+        minRadiusVariance, rotatePerSecond, rotatePerSecondVariance, blendFuncSource, blendFuncDestination;
+    Color4F startColor, startColorVariance, finishColor, finishColorVariance;
+
+    explicit Numbers(const ValueMap& d);
+};
+
+const std::vector<std::pair<std::string_view, std::size_t>>& numberFields() {
+    // By offset into Numbers, sorted as the dictionary sorts its keys.
+    static const std::vector<std::pair<std::string_view, std::size_t>> fields = [] {
+        std::vector<std::pair<std::string_view, std::size_t>> f = {
+#define SURGERY_NUMBER(name) {#name, offsetof(Numbers, name)}
+#define SURGERY_COLOUR(name)                                                                                 \
+    {#name "Red", offsetof(Numbers, name) + offsetof(Color4F, r)},                                          \
+        {#name "Green", offsetof(Numbers, name) + offsetof(Color4F, g)},                                    \
+        {#name "Blue", offsetof(Numbers, name) + offsetof(Color4F, b)},                                     \
+        {#name "Alpha", offsetof(Numbers, name) + offsetof(Color4F, a)}
+            SURGERY_NUMBER(maxParticles), SURGERY_NUMBER(duration), SURGERY_NUMBER(emitterType),
+            SURGERY_NUMBER(angle), SURGERY_NUMBER(angleVariance), SURGERY_NUMBER(speed),
+            SURGERY_NUMBER(speedVariance), SURGERY_NUMBER(gravityx), SURGERY_NUMBER(gravityy),
+            SURGERY_NUMBER(radialAcceleration), SURGERY_NUMBER(radialAccelVariance),
+            SURGERY_NUMBER(tangentialAcceleration), SURGERY_NUMBER(tangentialAccelVariance),
+            SURGERY_NUMBER(particleLifespan), SURGERY_NUMBER(particleLifespanVariance),
+            SURGERY_NUMBER(startParticleSize), SURGERY_NUMBER(startParticleSizeVariance),
+            SURGERY_NUMBER(finishParticleSize), SURGERY_NUMBER(finishParticleSizeVariance),
+            SURGERY_NUMBER(rotationStart), SURGERY_NUMBER(rotationStartVariance), SURGERY_NUMBER(rotationEnd),
+            SURGERY_NUMBER(rotationEndVariance), SURGERY_NUMBER(sourcePositionVariancex),
+            SURGERY_NUMBER(sourcePositionVariancey), SURGERY_NUMBER(maxRadius), SURGERY_NUMBER(maxRadiusVariance),
+            SURGERY_NUMBER(minRadius), SURGERY_NUMBER(minRadiusVariance), SURGERY_NUMBER(rotatePerSecond),
+            SURGERY_NUMBER(rotatePerSecondVariance), SURGERY_NUMBER(blendFuncSource),
+            SURGERY_NUMBER(blendFuncDestination), SURGERY_COLOUR(startColor), SURGERY_COLOUR(startColorVariance),
+            SURGERY_COLOUR(finishColor), SURGERY_COLOUR(finishColorVariance),
+#undef SURGERY_NUMBER
+#undef SURGERY_COLOUR
+        };
+        std::sort(f.begin(), f.end());
+        return f;
+    }();
+    return fields;
+}
+
+Numbers::Numbers(const ValueMap& d) {
+    const auto& fields = numberFields();
+    auto it = d.begin();
+    for (const auto& [key, offset] : fields) {
+        float& out = *reinterpret_cast<float*>(reinterpret_cast<char*>(this) + offset);
+        while (it != d.end() && std::string_view(it->first) < key) ++it;
+        out = 0;
+        if (it == d.end() || std::string_view(it->first) != key) continue;
+        const float v = it->second.asFloat();
+        out = std::isfinite(v) ? v : 0;
+    }
 }
 
 // A soft white dot for files that name no picture.
@@ -91,50 +144,51 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& name) {
     if (!init()) return false;
     fileName_ = name;
-    int total = static_cast<int>(std::clamp(numberOf(d, "maxParticles"), 0.0f, static_cast<float>(kMaxParticles)));
+    const Numbers n(d);
+    int total = static_cast<int>(std::clamp(n.maxParticles, 0.0f, static_cast<float>(kMaxParticles)));
     // Like the loader's, the line comes once per file however often it is loaded.
     if (!d.empty() && total == 0 && firstReportOf("particles " + name))
         logTagged(kTag, "%s defines no particles", name.c_str());
     totalParticles_ = total;
     particles_.reserve(static_cast<std::size_t>(total));
 
-    duration_ = d.count("duration") ? numberOf(d, "duration") : 0;
+    duration_ = d.count("duration") ? n.duration : 0;
     if (duration_ < 0) duration_ = kDurationInfinity;
-    mode_ = numberOf(d, "emitterType") == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
-    angle_ = numberOf(d, "angle");
-    angleVar_ = numberOf(d, "angleVariance");
-    speed_ = numberOf(d, "speed");
-    speedVar_ = numberOf(d, "speedVariance");
-    gravity_ = {numberOf(d, "gravityx"), numberOf(d, "gravityy")};
-    radialAccel_ = numberOf(d, "radialAcceleration");
-    radialAccelVar_ = numberOf(d, "radialAccelVariance");
-    tangentialAccel_ = numberOf(d, "tangentialAcceleration");
-    tangentialAccelVar_ = numberOf(d, "tangentialAccelVariance");
-    life_ = std::max(0.0f, numberOf(d, "particleLifespan"));
-    lifeVar_ = numberOf(d, "particleLifespanVariance");
-    startSize_ = numberOf(d, "startParticleSize");
-    startSizeVar_ = numberOf(d, "startParticleSizeVariance");
-    endSize_ = numberOf(d, "finishParticleSize");
-    endSizeVar_ = numberOf(d, "finishParticleSizeVariance");
+    mode_ = n.emitterType == 1 ? EmitterMode::Radius : EmitterMode::Gravity;
+    angle_ = n.angle;
+    angleVar_ = n.angleVariance;
+    speed_ = n.speed;
+    speedVar_ = n.speedVariance;
+    gravity_ = {n.gravityx, n.gravityy};
+    radialAccel_ = n.radialAcceleration;
+    radialAccelVar_ = n.radialAccelVariance;
+    tangentialAccel_ = n.tangentialAcceleration;
+    tangentialAccelVar_ = n.tangentialAccelVariance;
+    life_ = std::max(0.0f, n.particleLifespan);
+    lifeVar_ = n.particleLifespanVariance;
+    startSize_ = n.startParticleSize;
+    startSizeVar_ = n.startParticleSizeVariance;
+    endSize_ = n.finishParticleSize;
+    endSizeVar_ = n.finishParticleSizeVariance;
     endSizeEqualsStart_ = endSize_ == -1;  // the designers' "same as the start"
-    startColor_ = colorOf(d, "startColor");
-    startColorVar_ = colorOf(d, "startColorVariance");
-    endColor_ = colorOf(d, "finishColor");
-    endColorVar_ = colorOf(d, "finishColorVariance");
-    startSpin_ = numberOf(d, "rotationStart");
-    startSpinVar_ = numberOf(d, "rotationStartVariance");
-    endSpin_ = numberOf(d, "rotationEnd");
-    endSpinVar_ = numberOf(d, "rotationEndVariance");
-    posVar_ = {numberOf(d, "sourcePositionVariancex"), numberOf(d, "sourcePositionVariancey")};
-    startRadius_ = numberOf(d, "maxRadius");
-    startRadiusVar_ = numberOf(d, "maxRadiusVariance");
-    endRadius_ = numberOf(d, "minRadius");
-    endRadiusVar_ = numberOf(d, "minRadiusVariance");
-    rotatePerSecond_ = numberOf(d, "rotatePerSecond");
-    rotatePerSecondVar_ = numberOf(d, "rotatePerSecondVariance");
+    startColor_ = n.startColor;
+    startColorVar_ = n.startColorVariance;
+    endColor_ = n.finishColor;
+    endColorVar_ = n.finishColorVariance;
+    startSpin_ = n.rotationStart;
+    startSpinVar_ = n.rotationStartVariance;
+    endSpin_ = n.rotationEnd;
+    endSpinVar_ = n.rotationEndVariance;
+    posVar_ = {n.sourcePositionVariancex, n.sourcePositionVariancey};
+    startRadius_ = n.maxRadius;
+    startRadiusVar_ = n.maxRadiusVariance;
+    endRadius_ = n.minRadius;
+    endRadiusVar_ = n.minRadiusVariance;
+    rotatePerSecond_ = n.rotatePerSecond;
+    rotatePerSecondVar_ = n.rotatePerSecondVariance;
     emissionRate_ = life_ > 0 ? static_cast<float>(total) / life_ : 0;
 
-    float src = numberOf(d, "blendFuncSource"), dst = numberOf(d, "blendFuncDestination");
+    float src = n.blendFuncSource, dst = n.blendFuncDestination;
     bool given = d.count("blendFuncSource") && d.count("blendFuncDestination");
     blend_ = BlendFunc::alpha();
     if (given && isBlendFactor(src) && isBlendFactor(dst)) {

@@ -399,3 +399,27 @@ TEST(ParticleSystem, ADefinitionIsReadOnceAnEngineAndAgainByTheNext) {
     EXPECT_EQ(ParticleSystem::create("late.plist")->getTotalParticles(), 0);
     EXPECT_FLOAT_EQ(next.add("late.plist", longer)->getDuration(), 2.0f);
 }
+
+// The numbers are read in one walk of the definition's sorted keys: each lands
+// in its own place whatever other keys lie between, a missing one reads 0.
+TEST(ParticleSystem, EachNumberIsReadFromItsOwnKeyAmongOthers) {
+    const Fields strays = {{"a", 9.0}, {"blendFuncSourceZ", 9.0}, {"durationX", 9.0}, {"finishColorAlphaX", 9.0},
+                           {"maxParticlez", 9.0}, {"startColorBlu", 9.0}, {"zz", 9.0}};
+    const Fields given = {{"maxParticles", 40.0},       {"duration", 0.25},          {"emitterType", 1.0},
+                          {"particleLifespan", 0.8},    {"startColorRed", 0.1},      {"startColorGreen", 0.2},
+                          {"startColorBlue", 0.3},      {"startColorAlpha", 0.4},    {"finishColorRed", 0.5},
+                          {"finishColorGreen", 0.6},    {"finishColorBlue", 0.7},    {"blendFuncSource", 1.0},
+                          {"blendFuncDestination", 771.0}, {"textureFileName", std::string("spark.png")}};
+    for (bool withStrays : {false, true}) {
+        SCOPED_TRACE(withStrays ? "with other keys between" : "alone");
+        ParticleStage s;
+        ParticleSystem* ps = s.add("numbers.plist", withStrays ? with(given, strays) : given);
+        EXPECT_EQ(ps->getTotalParticles(), 40);
+        EXPECT_FLOAT_EQ(ps->getDuration(), 0.25f);
+        EXPECT_EQ(ps->getEmitterMode(), ParticleSystem::EmitterMode::Radius);
+        EXPECT_FLOAT_EQ(ps->getEmissionRate(), 40 / 0.8f);
+        EXPECT_EQ(ps->getStartColor(), (Color4F{0.1f, 0.2f, 0.3f, 0.4f}));
+        EXPECT_EQ(ps->getEndColor(), (Color4F{0.5f, 0.6f, 0.7f, 0}));  // no finishColorAlpha
+        EXPECT_EQ(ps->getBlendFunc(), BlendFunc::premultiplied());
+    }
+}
