@@ -24,11 +24,14 @@ std::string trim(const std::string& s) {
 
 // "a, b" (or one value) into whole numbers; false on anything else.
 bool parseInts(const std::string& value, int* out, int count) {
-    std::stringstream in(value);
-    std::string part;
+    // Split as getline on ',' would, without a stream a call (a level's first
+    // frame reads a hundred pairs): no part after a final ',', none of an empty value.
     int n = 0;
-    while (std::getline(in, part, ',')) {
-        part = trim(part);
+    for (std::size_t start = 0; start < value.size();) {
+        std::size_t comma = value.find(',', start);
+        if (comma == std::string::npos) comma = value.size();
+        std::string part = trim(value.substr(start, comma - start));
+        start = comma + 1;
         if (n >= count || part.empty()) return false;
         char* end = nullptr;
         errno = 0;

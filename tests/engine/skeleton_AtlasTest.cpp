@@ -160,4 +160,28 @@ TEST(SkeletonAtlas, RefusesDamagedFilesNamingTheLine) {
     }
 }
 
+// Two numbers are two parts between commas, each trimmed; a final comma adds no part.
+TEST(SkeletonAtlas, NumberPairsAreSplitAtTheirCommas) {
+    struct Case {
+        const char* xy;
+        bool read;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"1, 2", true, 1, 2},  {" 3 ,4", true, 3, 4}, {"5,6,", true, 5, 6}, {"7,,8", false, 0, 0},
+        {",7, 8", false, 0, 0}, {"7", false, 0, 0},    {"1,2,3", false, 0, 0}, {"1,2,,", false, 0, 0},
+        {"1 2, 3", false, 0, 0}, {",", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xy);
+        const std::string text = std::string("\npage.png\nsize: 16,16\nr\n  xy: ") + c.xy + "\n  size: 1, 1\n";
+        auto atlas = Atlas::parse(text);
+        ASSERT_EQ(atlas != nullptr, c.read);
+        if (!atlas) continue;
+        ASSERT_EQ(atlas->regions().size(), 1u);
+        EXPECT_EQ(atlas->regions()[0].x, c.x);
+        EXPECT_EQ(atlas->regions()[0].y, c.y);
+    }
+}
+
 }  // namespace
