@@ -13,7 +13,7 @@ setup:
 
 build: setup
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
+	@$(MAIN_NICE) cmake --build $(BUILD) -j$(JOBS)
 
 build-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSURGERY_SANITIZE=ON -DSURGERY_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
@@ -32,10 +32,20 @@ fuzz: build-fuzz
 play: build
 	@bash scripts/play $(BUILD)
 
-test: test-main test-asan
+# Given the whole machine (JOBS its core count, the default), both builds
+# compile at once and each one's tests start as soon as it is built; the
+# sanitizer build, the longer one with the longest tests, goes first, and the
+# normal build fills the cores those tests leave idle. Given fewer jobs, one
+# build after the other, so JOBS stays the cap.
+test:
+ifeq ($(JOBS),$(shell nproc))
+	@$(MAKE) --no-print-directory -j2 --output-sync=target test-asan test-main MAIN_NICE="nice -n 10"
+else
+	@$(MAKE) --no-print-directory test-main test-asan
+endif
 
 test-main: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) --timeout 600
+	@$(MAIN_NICE) ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) --timeout 600
 
 # Any sanitizer report aborts the test that made it, which fails the run.
 # Without intercept_tls_get_addr=0 the leak checker itself crashes at exit now
