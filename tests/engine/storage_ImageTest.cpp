@@ -138,7 +138,9 @@ TEST(Image, AFilesSizeIsWhatStbImageSaysOfIt) {
         const bool ours = Image::probeFile(path, w, h);
         const bool theirs = stbi_info(path.c_str(), &sw, &sh, &n) != 0;
         EXPECT_EQ(ours, theirs) << c.name;
-        if (ours && theirs) EXPECT_EQ(std::make_pair(w, h), std::make_pair(sw, sh)) << c.name;
+        if (ours && theirs) {
+            EXPECT_EQ(std::make_pair(w, h), std::make_pair(sw, sh)) << c.name;
+        }
     }
     int w = 0, h = 0;
     EXPECT_FALSE(Image::probeFile(dir / "missing.png", w, h));
