@@ -13,6 +13,8 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/render/BilinearTap.h"
+
 namespace engine {
 
 namespace {
@@ -158,9 +160,6 @@ void BrushEraser::makeMask(const Key& key) {
     };
     const float uLeft = at(key.right, key.u, false), uRight = at(key.right, key.u, true);
     const float vTop = at(key.below, key.v, false), vBottom = at(key.below, key.v, true);
-    struct Tap {
-        int first, second, weight;  // weight of the second, of 256
-    };
     auto taps = [&](int count, float from, float to, int texels) {
         std::vector<Tap> out(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
@@ -172,7 +171,7 @@ void BrushEraser::makeMask(const Key& key) {
                 continue;
             }
             const int sub = static_cast<int>(std::floor(std::clamp((f - 0.5f) * 256, -1e8f, 1e8f)));
-            out[i] = {std::clamp(sub >> 8, 0, texels - 1), std::clamp((sub >> 8) + 1, 0, texels - 1), sub & 255};
+            out[i] = bilinearTap(sub, texels);
         }
         return out;
     };

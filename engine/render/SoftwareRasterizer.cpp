@@ -15,6 +15,7 @@
 #endif
 
 #include "engine/core/Image.h"
+#include "engine/render/BilinearTap.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
@@ -61,16 +62,6 @@ RASTER_INLINE Rgba texel(const Image& img, int x, int y) {
     y = std::clamp(y, 0, img.height - 1);
     const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
     return {kUnit.v[p[0]], kUnit.v[p[1]], kUnit.v[p[2]], kUnit.v[p[3]]};
-}
-
-// A texel pair along one axis and the second's weight of 256 (0 for nearest).
-struct Tap {
-    int first, second, weight;
-};
-
-// sub: the sample's place in 1/256 texel, less half a texel.
-RASTER_INLINE Tap bilinearTap(int sub, int texels) {
-    return {std::clamp(sub >> 8, 0, texels - 1), std::clamp((sub >> 8) + 1, 0, texels - 1), sub & 255};
 }
 
 RASTER_INLINE Rgba sampleTaps(const Image& img, Tap x, Tap y, Sampling sampling) {
