@@ -69,13 +69,17 @@ const AtlasIndex& TextureCache::atlasIndex() {
     return *atlas_;
 }
 
+bool TextureCache::isTheBuilds(const std::string& name, const std::string& path) const {
+    const std::string& generated = files_.generatedDir();
+    return !generated.empty() && path == generated + (generated.back() == '/' ? "" : "/") + name;
+}
+
 const AtlasIndex::Entry* TextureCache::drawnByTheBuild(const std::string& name, const std::string& path,
                                                        std::int64_t modifiedNs) const {
     // Not before the index is read, so its log lines keep their place.
     if (!atlas_ || path.empty() || modifiedNs >= atlasModifiedNs_) return nullptr;
     const AtlasIndex::Entry* e = atlas_->find(name);
-    const std::string& generated = files_.generatedDir();
-    if (!e || generated.empty() || path != generated + (generated.back() == '/' ? "" : "/") + name) return nullptr;
+    if (!e || !isTheBuilds(name, path)) return nullptr;
     if (e->width > PictureCatalog::kMaxSide || e->height > PictureCatalog::kMaxSide) return nullptr;
     return e;
 }
@@ -84,8 +88,7 @@ void TextureCache::placeOnPage(Texture* texture, const std::string& name, const 
     const AtlasIndex::Entry* e = atlasIndex().find(name);
     if (!e) return;
     // The page holds what the build drew: a picture of the assets folder (an art pack's) wins.
-    const std::string& generated = files_.generatedDir();
-    if (generated.empty() || path != generated + (generated.back() == '/' ? "" : "/") + name) return;
+    if (!isTheBuilds(name, path)) return;
     if (e->width != texture->getPixelsWide() || e->height != texture->getPixelsHigh()) return;
     Texture* on = page(e->page);
     if (!on) return;

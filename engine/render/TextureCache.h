@@ -87,6 +87,8 @@ public:
 
 private:
     const AtlasIndex& atlasIndex();
+    // The path is the generated folder's picture of that name (not an assets folder's).
+    bool isTheBuilds(const std::string& name, const std::string& path) const;
     // The index's line of a picture the build drew, when the file is older than the index.
     const AtlasIndex::Entry* drawnByTheBuild(const std::string& name, const std::string& path,
                                              std::int64_t modifiedNs) const;
